@@ -1,0 +1,14 @@
+// Start-up of a win16 program: what its entry point receives from the platform.
+#pragma once
+
+#include "win16/types.h"
+
+WIN16_BEGIN_DECLS
+
+// Registers the running program (its executable from /proc/self/exe) as a module, claims its
+// instance slot on the desktop and converts argv[1..] to one CP932 command line. prevInstance
+// is nonzero when another process of the same program file runs on this desktop.
+WINAPI_EXPORT void Win16InitProgram(int argc, char** argv, HINSTANCE* instance,
+                                    HINSTANCE* prevInstance, LPSTR* cmdLine);
+
+WIN16_END_DECLS
