@@ -1,0 +1,23 @@
+// What the files of win16/kernel share among themselves.
+#pragma once
+
+#include "win16/types.h"
+
+#include <string>
+
+namespace win16::kernel {
+
+// ---- module.cpp: the module table of this process ----
+// Registers the running program's executable as a module and returns its instance handle.
+HINSTANCE RegisterProgramModule(const std::string& executablePath);
+// The running program's instance handle (0 before registration).
+HINSTANCE ProgramInstance();
+// Absolute path of a module's file, empty for an unknown handle.
+std::string ModulePath(HINSTANCE module);
+
+// ---- instance.cpp: instances on the desktop ----
+// Claims this process's instance slot for executablePath on the desktop (held until the
+// process ends) and returns nonzero when another live process holds one for the same file.
+HINSTANCE ClaimInstanceSlot(const std::string& executablePath, HINSTANCE self);
+
+} // namespace win16::kernel
