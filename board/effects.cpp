@@ -1,0 +1,408 @@
+// Start states and tick steps of the nine scroll effects, and the end-of-pass bookkeeping.
+#include "board/effects.h"
+
+#include <algorithm>
+
+namespace board {
+namespace {
+
+constexpr int kStepTable[] = {1, 2, 4};
+constexpr int kInset = 5;     // the picture's left and top edge in the window
+constexpr int kZoomHold = 50; // ticks the last zoom frame stays up
+
+int16_t I16(int v) {
+    return static_cast<int16_t>(v);
+}
+
+// Start rows of the upward strip: the picture's bottom when it fits the window, else the
+// window's own bottom.
+void StartBottomToTop(EffectState& st, const TickInput& in) {
+    if (in.textHeight <= in.clientHeight) {
+        st.yDest = I16(in.textHeight);
+        st.ySrc = I16(in.textHeight);
+    } else {
+        st.yDest = I16(in.clientHeight - 5);
+        st.ySrc = I16(in.clientHeight - 10);
+    }
+}
+
+void StartBlindUp(EffectState& st, const TickInput& in) {
+    if (in.textHeight <= in.clientHeight) {
+        st.yDest = I16(in.textHeight);
+        st.ySrc = I16(in.textHeight + 1);
+    } else {
+        st.yDest = I16(in.clientHeight - 5);
+        st.ySrc = I16(in.clientHeight - 9);
+    }
+    st.blindCount = I16(in.step);
+}
+
+// The state and input of one tick, and what it has produced so far.
+struct Tick {
+    EffectState& st;
+    const TickInput& in;
+    const EndOfPass& endOfPass;
+    TickResult out;
+
+    int W() const { return in.clientWidth; }
+    int H() const { return in.clientHeight; }
+    int tw() const { return in.textWidth; }
+    int th() const { return in.textHeight; }
+    int s() const { return in.step; }
+
+    void Copy(int width, int height, int xSrc, int ySrc, int xDest, int yDest) {
+        if (width > 0 && height > 0)
+            out.ops.push_back({DrawOp::Copy, width, height, xSrc, ySrc, xDest, yDest});
+    }
+    void Stretch(int left, int top, int width, int height) {
+        out.ops.push_back({DrawOp::Stretch, width, height, 0, 0, left, top});
+    }
+    void Clear() { out.ops.push_back({DrawOp::Clear}); }
+
+    // Runs the protocol; true when the tick goes on.
+    bool PassOver() {
+        out.passEnded = true;
+        if (endOfPass && endOfPass()) {
+            out.stopped = true;
+            return false;
+        }
+        return true;
+    }
+
+    // Next page, or the first again after the last.
+    void NextPage() {
+        st.xSrc = I16(st.xSrc + st.cxBlt);
+        if (st.xSrc >= tw())
+            st.xSrc = 0;
+    }
+};
+
+// Moves of type 0 (steps 1-3); false when the pass ended here.
+bool MoveRightToLeft(Tick& t) {
+    EffectState& st = t.st;
+    st.xDest = I16(st.xDest - t.s());
+    st.cxBlt = I16(std::min(st.cxBlt + t.s(), t.tw()));
+    if (st.xDest < kInset) {
+        if (st.xSrc >= t.tw()) {
+            st.xDest = I16(t.W() - 4);
+            st.xSrc = 0;
+            st.cxBlt = 0;
+            t.PassOver();
+            return false;
+        }
+        st.xSrc = I16(st.xSrc + kInset - st.xDest);
+        st.xDest = kInset;
+    }
+    return true;
+}
+
+void CopyRightToLeft(Tick& t) {
+    t.Copy(t.st.cxBlt - t.st.xSrc, t.th(), t.st.xSrc, 0, t.st.xDest, t.st.yDest);
+}
+
+// Moves of type 1 (steps 1-5); false when the pass ended here.
+bool MoveLeftToRight(Tick& t) {
+    EffectState& st = t.st;
+    st.cxBlt = I16(st.cxBlt + t.s());
+    st.xSrc = I16(st.xSrc - t.s());
+    if (st.xSrc <= 0) {
+        st.xDest = I16(st.xDest + t.s());
+        st.xSrc = 0;
+    }
+    if (st.cxBlt > t.tw())
+        st.cxBlt = I16(t.tw());
+    if (st.cxBlt + st.xDest > t.W() - 5)
+        st.cxBlt = I16(t.W() - st.xDest - 5);
+    if (st.xDest > t.W() - 5) {
+        st.xSrc = I16(t.tw());
+        st.cxBlt = 0;
+        st.xDest = kInset;
+        t.PassOver();
+        return false;
+    }
+    return true;
+}
+
+void CopyLeftToRight(Tick& t) {
+    t.Copy(t.st.cxBlt, t.th(), t.st.xSrc, 0, t.st.xDest, t.st.yDest);
+}
+
+// The blink runs the move every tick, also when a pass ends, and shows every other tick.
+void Blink(Tick& t, bool (*move)(Tick&), void (*copy)(Tick&)) {
+    move(t);
+    if (t.out.stopped)
+        return;
+    if (t.st.blinkShow == 0) {
+        t.Clear();
+        t.st.blinkShow = 1;
+        return;
+    }
+    t.st.blinkShow = 0;
+    copy(t);
+}
+
+void TopToBottom(Tick& t) {
+    EffectState& st = t.st;
+    st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
+    st.yDest = I16(st.yDest + t.s());
+    st.ySrc = I16(st.ySrc + t.s());
+    if (st.yDest > t.th()) {
+        t.NextPage();
+        st.yDest = kInset;
+        st.ySrc = 0;
+        t.Clear();
+        if (!t.PassOver())
+            return;
+    }
+    t.Copy(st.cxBlt, t.s(), st.xSrc, st.ySrc, st.xDest, st.yDest);
+}
+
+void BottomToTop(Tick& t) {
+    EffectState& st = t.st;
+    st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
+    st.yDest = I16(st.yDest - t.s());
+    st.ySrc = I16(st.ySrc - t.s());
+    if (st.yDest < kInset) {
+        t.NextPage();
+        StartBottomToTop(st, t.in);
+        t.Clear();
+        if (!t.PassOver())
+            return;
+    }
+    t.Copy(st.cxBlt, t.s(), st.xSrc, st.ySrc, st.xDest, st.yDest);
+}
+
+void BlindDown(Tick& t) {
+    EffectState& st = t.st;
+    st.yDest = I16(st.yDest + 1);
+    st.ySrc = I16(st.ySrc + 1);
+    if (st.ySrc > t.s()) {
+        t.NextPage();
+        st.yDest = kInset;
+        st.ySrc = -1;
+        t.Clear();
+        t.PassOver();
+        return;
+    }
+    st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
+    for (int row = st.ySrc, y = st.yDest; row <= t.th(); row += t.s(), y += t.s())
+        t.Copy(st.cxBlt, 1, st.xSrc, row, st.xDest, y);
+}
+
+void BlindUp(Tick& t) {
+    EffectState& st = t.st;
+    st.yDest = I16(st.yDest - 1);
+    st.ySrc = I16(st.ySrc - 1);
+    st.blindCount = I16(st.blindCount - 1);
+    if (st.blindCount < 0) {
+        t.NextPage();
+        StartBlindUp(st, t.in);
+        t.Clear();
+        t.PassOver();
+        return;
+    }
+    st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
+    for (int row = st.ySrc, y = st.yDest; row >= kInset; row -= t.s(), y -= t.s())
+        t.Copy(st.cxBlt, 1, st.xSrc, row, st.xDest, y);
+}
+
+void Zoom(Tick& t) {
+    EffectState& st = t.st;
+    // A minimized window has an empty client area; the ratio must not divide by zero.
+    int dx = t.s();
+    int dy = t.s();
+    if (t.W() >= t.H())
+        dx = t.s() * (t.W() / std::max(t.H(), 1));
+    else
+        dy = t.s() * (t.H() / std::max(t.W(), 1));
+    st.xDest = I16(st.xDest + dx);
+    st.yDest = I16(st.yDest + dy);
+    if (2 * st.xDest >= t.W() - 10 || 2 * st.yDest >= t.H() - 10) {
+        st.zoomHold = I16(st.zoomHold + 1);
+        if (st.zoomHold > kZoomHold) {
+            InitializeEffect(st, t.in);
+            t.Clear();
+            t.PassOver();
+        }
+        return;
+    }
+    t.Stretch(t.W() / 2 - st.xDest, t.H() / 2 - st.yDest, 2 * st.xDest, 2 * st.yDest);
+}
+
+} // namespace
+
+int StepForFineness(int16_t fineness) {
+    if (fineness < 0 || fineness > 2)
+        return kStepTable[1];
+    return kStepTable[fineness];
+}
+
+bool InitializeEffect(EffectState& st, const TickInput& in) {
+    switch (in.scrollType) {
+    case kRightToLeft:
+    case kRightToLeftBlink:
+        st.xSrc = 0;
+        st.cxBlt = 0;
+        st.xDest = I16(in.clientWidth - 4);
+        st.yDest = kInset;
+        if (in.scrollType == kRightToLeftBlink)
+            st.blinkShow = 1;
+        return true;
+    case kLeftToRight:
+    case kLeftToRightBlink:
+        st.xSrc = I16(in.textWidth);
+        st.cxBlt = 0;
+        st.xDest = kInset;
+        st.yDest = kInset;
+        if (in.scrollType == kLeftToRightBlink)
+            st.blinkShow = 1;
+        return true;
+    case kTopToBottom:
+    case kBlindDown:
+        st.xSrc = 0;
+        st.cxBlt = I16(in.textWidth);
+        st.xDest = kInset;
+        st.yDest = kInset;
+        st.ySrc = in.scrollType == kTopToBottom ? 0 : -1;
+        return true;
+    case kBottomToTop:
+    case kBlindUp:
+        st.xSrc = 0;
+        st.cxBlt = I16(in.textWidth);
+        st.xDest = kInset;
+        if (in.scrollType == kBottomToTop)
+            StartBottomToTop(st, in);
+        else
+            StartBlindUp(st, in);
+        return true;
+    case kZoom:
+        st.xDest = 0;
+        st.yDest = 0;
+        st.zoomHold = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+TickResult StepEffect(EffectState& state, const TickInput& in, const EndOfPass& endOfPass) {
+    Tick t{state, in, endOfPass, {}};
+    switch (in.scrollType) {
+    case kRightToLeft:
+        if (MoveRightToLeft(t))
+            CopyRightToLeft(t);
+        break;
+    case kLeftToRight:
+        if (MoveLeftToRight(t))
+            CopyLeftToRight(t);
+        break;
+    case kTopToBottom:
+        TopToBottom(t);
+        break;
+    case kBottomToTop:
+        BottomToTop(t);
+        break;
+    case kBlindDown:
+        BlindDown(t);
+        break;
+    case kBlindUp:
+        BlindUp(t);
+        break;
+    case kRightToLeftBlink:
+        Blink(t, MoveRightToLeft, CopyRightToLeft);
+        break;
+    case kLeftToRightBlink:
+        Blink(t, MoveLeftToRight, CopyLeftToRight);
+        break;
+    case kZoom:
+        Zoom(t);
+        break;
+    default:
+        break;
+    }
+    return std::move(t.out);
+}
+
+int PageWidth(const EffectState& state, int clientWidth, int textWidth) {
+    if (textWidth < clientWidth - 10)
+        return textWidth;
+    return std::min(textWidth - state.xSrc, clientWidth - 10);
+}
+
+std::optional<DrawOp> TrimToPicture(const DrawOp& op, int textWidth, int textHeight) {
+    if (op.kind != DrawOp::Copy)
+        return op;
+    const int left = std::max(op.xSrc, 0);
+    const int top = std::max(op.ySrc, 0);
+    const int right = std::min(op.xSrc + op.width, textWidth);
+    const int bottom = std::min(op.ySrc + op.height, textHeight);
+    if (right <= left || bottom <= top)
+        return std::nullopt;
+    return DrawOp{DrawOp::Copy,
+                  right - left,
+                  bottom - top,
+                  left,
+                  top,
+                  op.xDest + (left - op.xSrc),
+                  op.yDest + (top - op.ySrc)};
+}
+
+std::string MessageTextFor(int16_t scrollType, std::string_view messageText) {
+    std::string text(messageText);
+    if (scrollType == kRightToLeft)
+        text.push_back(' ');
+    else if (scrollType == kLeftToRight)
+        text.insert(text.begin(), ' ');
+    return text;
+}
+
+PassVerdict EndPass(PassState& state, bool timeSignalOn, int minute, int16_t repeatCount) {
+    PassVerdict verdict;
+    if (timeSignalOn) {
+        switch (state.timeSignal) {
+        case 0:
+            if (minute == 0 || minute == 30) {
+                state.timeSignal = 1;
+                verdict.startTimeSignal = true;
+                return verdict;
+            }
+            break;
+        case 1:
+            state.timeSignal = 2;
+            verdict.restoreMessage = true;
+            break;
+        default:
+            state.timeSignal = 0;
+            break;
+        }
+    }
+    if (repeatCount == 0) {
+        state.pass = 0;
+        return verdict;
+    }
+    state.pass = I16(state.pass + 1);
+    verdict.closeBoard = state.pass >= repeatCount;
+    return verdict;
+}
+
+bool EndTimeSignalForRebuild(PassState& state) {
+    if (state.timeSignal != 1)
+        return false;
+    state.timeSignal = 2;
+    return true;
+}
+
+Point BoardOrigin(int8_t position, const Rect& desktop, int outerWidth, int outerHeight) {
+    switch (position) {
+    case 0:
+        return {desktop.right - outerWidth, desktop.top};
+    case 2:
+        return {desktop.right - outerWidth, desktop.bottom - outerHeight};
+    case 3:
+        return {desktop.left, desktop.bottom - outerHeight};
+    default: // 1, and the values the editor never writes
+        return {desktop.left, desktop.top};
+    }
+}
+
+} // namespace board
