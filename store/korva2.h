@@ -1,0 +1,57 @@
+// Exports of libkorva2.so's job store: job file, settings profile, predicates and utilities.
+#pragma once
+
+#include "win16/types.h"
+
+WIN16_BEGIN_DECLS
+
+// ---- Job file: 1 = done, -1 = no record there, -2 = failed (GETFILEERRORSTRING says why) ----
+#define KORFILE_FIRST 0   // cursor := 0
+#define KORFILE_NEXT 1    // cursor := cursor + 1
+#define KORFILE_END 2     // cursor := record count (nothing to deliver)
+#define KORFILE_CURRENT 3 // the record at the cursor
+
+WINAPI_EXPORT int16_t READHEADER(const char* fileName, void* header);
+WINAPI_EXPORT int16_t KORFILEREAD(const char* fileName, void* record, int16_t mode);
+WINAPI_EXPORT int16_t KORFILESAVE(const char* fileName, void* record);
+WINAPI_EXPORT int16_t KORFILEREMOVE(const char* fileName);
+WINAPI_EXPORT int16_t GETRECORDCOUNT(const char* fileName);
+WINAPI_EXPORT void GETFILEERRORSTRING(char* buffer); // buffer of 256 bytes
+
+// ---- Settings profile .\korva2.ini ----------------------------------------------------------
+WINAPI_EXPORT int16_t GETPROFILEICONIC(void);
+WINAPI_EXPORT int16_t SETPROFILEICONIC(int16_t value);
+WINAPI_EXPORT int16_t GETPROFILEDEFNONE(void);
+WINAPI_EXPORT int16_t SETPROFILEDEFNONE(int16_t value);
+WINAPI_EXPORT int16_t GETPROFILE3D(void);
+WINAPI_EXPORT int16_t SETPROFILE3D(int16_t value);
+WINAPI_EXPORT int16_t GETPROFILERANCHA(void);
+WINAPI_EXPORT int16_t SETPROFILERANCHA(int16_t value);
+WINAPI_EXPORT int16_t GETPROFILESCROLLTYPE(int16_t type, int16_t* fineness, int16_t* speed);
+WINAPI_EXPORT int16_t SETPROFILESCROLLTYPE(int16_t type, int16_t fineness, int16_t speed);
+
+// ---- Predicates on a record block, and small utilities ------------------------------------
+WINAPI_EXPORT int16_t ISTIMER(HGLOBAL record);
+WINAPI_EXPORT int16_t ISEXECUTEMSG(HGLOBAL record);
+WINAPI_EXPORT int16_t ISEXECUTEPROC(HGLOBAL record);
+WINAPI_EXPORT char STRINGSPLIT(char** cursor, char* token, const char* delimiters);
+WINAPI_EXPORT int16_t SETDUMPMODE(int16_t flag);
+
+WIN16_END_DECLS
+
+#ifdef __cplusplus
+namespace korva2 {
+
+// The library's decimal conversion: the value of the leading run of digits, at most 32767.
+WINAPI_EXPORT int16_t ParseDecimal(const char* text);
+
+// The shared read cursor of the job file functions (the editor picks a record by index).
+WINAPI_EXPORT int16_t ReadCursor();
+WINAPI_EXPORT void SetReadCursor(int16_t index);
+
+// Rewrites fileName without record index, atomically and under the file's lock.
+// 1 = done, -1 = no such record, -2 = failed (GETFILEERRORSTRING says why).
+WINAPI_EXPORT int16_t RemoveRecord(const char* fileName, int16_t index);
+
+} // namespace korva2
+#endif
