@@ -1,0 +1,428 @@
+// Scroll effects run tick by tick without a window: every copy checked against the motion.
+#include "board/effects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+using board::DrawOp;
+using board::EffectState;
+using board::PassState;
+using board::TickInput;
+using board::TickResult;
+
+namespace {
+
+struct Picture {
+    int width;
+    int height;
+    char name;
+};
+
+// A board without a window: effect state, end-of-pass protocol, the picture it shows.
+class BoardSim {
+  public:
+    BoardSim(int16_t type, int clientWidth, int clientHeight, int step, Picture message)
+        : type_(type), width_(clientWidth), height_(clientHeight), step_(step), message_(message),
+          shown_(message) {
+        EXPECT_TRUE(board::InitializeEffect(state_, Input()));
+    }
+
+    int16_t repeatCount = 0;
+    bool timeSignal = false;
+    int minute = 10;
+    Picture timePicture{60, 20, 'T'};
+
+    TickResult Tick() {
+        ++tick_;
+        if (newPass_) {
+            passes.push_back(shown_.name);
+            newPass_ = false;
+        }
+        TickResult r = board::StepEffect(state_, Input(), [this] { return EndOfPass(); });
+        if (r.passEnded) {
+            passEnds.push_back(tick_);
+            newPass_ = !closed;
+        }
+        return r;
+    }
+
+    // Ticks until the board closes or the given number of passes has ended.
+    void RunPasses(int count, int tickLimit = 100000) {
+        while (!closed && static_cast<int>(passEnds.size()) < count && tick_ < tickLimit)
+            Tick();
+    }
+
+    const Picture& shown() const { return shown_; }
+    const EffectState& state() const { return state_; }
+    int tick() const { return tick_; }
+
+    std::string passes;        // the picture shown in each pass, in order
+    std::vector<int> passEnds; // ticks on which a pass ended
+    bool closed = false;
+
+  private:
+    TickInput Input() const { return {type_, width_, height_, shown_.width, shown_.height, step_}; }
+
+    bool EndOfPass() {
+        const board::PassVerdict v = board::EndPass(pass_, timeSignal, minute, repeatCount);
+        if (v.startTimeSignal) {
+            saved_ = shown_;
+            shown_ = timePicture;
+            return true;
+        }
+        if (v.restoreMessage)
+            shown_ = saved_;
+        if (v.closeBoard)
+            closed = true;
+        return v.EndsTick();
+    }
+
+    int16_t type_;
+    int width_;
+    int height_;
+    int step_;
+    Picture message_;
+    Picture shown_;
+    Picture saved_{};
+    EffectState state_;
+    PassState pass_;
+    int tick_ = 0;
+    bool newPass_ = true;
+};
+
+std::vector<DrawOp> Copies(const TickResult& r) {
+    std::vector<DrawOp> copies;
+    for (const DrawOp& op : r.ops) {
+        if (op.kind == DrawOp::Copy)
+            copies.push_back(op);
+    }
+    return copies;
+}
+
+bool HasClear(const TickResult& r) {
+    return std::any_of(r.ops.begin(), r.ops.end(),
+                       [](const DrawOp& op) { return op.kind == DrawOp::Clear; });
+}
+
+DrawOp Copy(int width, int height, int xSrc, int ySrc, int xDest, int yDest) {
+    return {DrawOp::Copy, width, height, xSrc, ySrc, xDest, yDest};
+}
+
+DrawOp Stretch(int left, int top, int width, int height) {
+    return {DrawOp::Stretch, width, height, 0, 0, left, top};
+}
+
+} // namespace
+
+TEST(EffectsTest, RightToLeftEntersHeldAtRightEndAndEndsOnAnEmptyTick) {
+    BoardSim sim(board::kRightToLeft, 300, 30, 4, {100, 20, 'M'});
+    std::vector<int> drawn;
+    while (sim.passEnds.empty()) {
+        const TickResult r = sim.Tick();
+        if (sim.tick() == 1) {
+            ASSERT_EQ(r.ops, (std::vector<DrawOp>{Copy(4, 20, 0, 0, 292, 5)}));
+        }
+        for (const DrawOp& op : Copies(r)) {
+            drawn.push_back(sim.tick());
+            // Inside the inner area, and the right end held at 296 until the text is all in.
+            EXPECT_GE(op.xDest, 5);
+            EXPECT_LE(op.xDest + op.width, 296);
+            EXPECT_EQ(op.xDest + op.width == 296, sim.tick() <= 25) << "tick " << sim.tick();
+            EXPECT_EQ(op.xSrc + op.width, std::min(4 * sim.tick(), 100));
+        }
+        EXPECT_FALSE(HasClear(r));
+    }
+    // The left edge reaches x = 5 at tick 73 and is eaten 4 columns a tick from then on;
+    // tick 98 is left with no column and tick 99 finds the picture gone.
+    EXPECT_EQ(sim.passEnds, std::vector<int>{99});
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), 1);
+    EXPECT_EQ(drawn.back(), 97);
+    EXPECT_EQ(static_cast<int>(drawn.size()), 97);
+
+    // The next pass starts over at the right end.
+    EXPECT_EQ(sim.Tick().ops, (std::vector<DrawOp>{Copy(4, 20, 0, 0, 292, 5)}));
+}
+
+TEST(EffectsTest, LeftToRightEndsOncePerPassWithoutDrawing) {
+    BoardSim sim(board::kLeftToRight, 300, 30, 4, {100, 20, 'M'});
+    EXPECT_EQ(sim.Tick().ops, (std::vector<DrawOp>{Copy(4, 20, 96, 0, 5, 5)}));
+    int endTicks = 0;
+    while (sim.passEnds.size() < 3) {
+        const TickResult r = sim.Tick();
+        if (r.passEnded) {
+            ++endTicks;
+            EXPECT_TRUE(r.ops.empty());
+            EXPECT_EQ(sim.state().xDest, 5);
+            EXPECT_EQ(sim.state().xSrc, 100);
+        }
+        for (const DrawOp& op : Copies(r)) {
+            EXPECT_GE(op.xDest, 5);
+            EXPECT_LE(op.xDest + op.width, 295);
+            EXPECT_GE(op.xSrc, 0);
+            EXPECT_LE(op.xSrc + op.width, 100);
+        }
+    }
+    EXPECT_EQ(endTicks, 3);
+    // Every pass takes the same number of ticks.
+    EXPECT_EQ(sim.passEnds[1] - sim.passEnds[0], sim.passEnds[0]);
+    EXPECT_EQ(sim.passEnds[2] - sim.passEnds[1], sim.passEnds[0]);
+}
+
+// A blink moves like its plain type on every tick, draws on odd ticks and clears on even ones.
+TEST(EffectsTest, BlinkDrawsOnOddTicksAndClearsOnEvenTicks) {
+    const struct {
+        int16_t blink;
+        int16_t plain;
+    } cases[] = {{board::kRightToLeftBlink, board::kRightToLeft},
+                 {board::kLeftToRightBlink, board::kLeftToRight}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blink);
+        BoardSim blink(c.blink, 200, 30, 2, {90, 20, 'M'});
+        BoardSim plain(c.plain, 200, 30, 2, {90, 20, 'M'});
+        while (blink.passEnds.size() < 2) {
+            const TickResult b = blink.Tick();
+            const TickResult p = plain.Tick();
+            ASSERT_EQ(b.passEnded, p.passEnded) << "tick " << blink.tick();
+            if (blink.tick() % 2 == 0) {
+                EXPECT_EQ(b.ops, (std::vector<DrawOp>{DrawOp{}})) << "tick " << blink.tick();
+            } else {
+                EXPECT_EQ(b.ops, p.ops) << "tick " << blink.tick();
+            }
+        }
+        EXPECT_EQ(blink.passEnds, plain.passEnds);
+    }
+}
+
+TEST(EffectsTest, BlindPassLengthsAndWhereRowsLand) {
+    const struct {
+        int16_t type;
+        int step;
+        int clientHeight;
+        int ticksPerPass;
+        int rowOffset; // window y minus picture row
+        int firstRow;  // lowest picture row ever drawn
+    } cases[] = {
+        {board::kBlindDown, 1, 40, 3, 6, 0}, {board::kBlindDown, 2, 40, 4, 6, 0},
+        {board::kBlindDown, 4, 40, 6, 6, 0}, {board::kBlindUp, 1, 40, 2, -1, 5},
+        {board::kBlindUp, 2, 40, 3, -1, 5},  {board::kBlindUp, 4, 40, 5, -1, 5},
+        {board::kBlindUp, 2, 16, 3, 4, 5}, // picture taller than the window
+    };
+    const int th = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " s " << c.step << " H " << c.clientHeight);
+        BoardSim sim(c.type, 300, c.clientHeight, c.step, {100, th, 'M'});
+        std::vector<bool> rows(th, false);
+        while (sim.passEnds.empty()) {
+            const TickResult r = sim.Tick();
+            if (r.passEnded) {
+                EXPECT_EQ(r.ops, (std::vector<DrawOp>{DrawOp{}}));
+            }
+            for (const DrawOp& op : Copies(r)) {
+                auto visible = board::TrimToPicture(op, 100, th);
+                if (!visible)
+                    continue;
+                EXPECT_EQ(visible->height, 1);
+                EXPECT_EQ(visible->yDest - visible->ySrc, c.rowOffset);
+                EXPECT_EQ(visible->xDest, 5);
+                rows[visible->ySrc] = true;
+            }
+        }
+        EXPECT_EQ(sim.passEnds, std::vector<int>{c.ticksPerPass});
+        // All slats open at once: every row from the first drawable one is shown in a pass.
+        const int lastRow = c.clientHeight >= th ? th - 1 : c.clientHeight - 10;
+        for (int row = 0; row < th; ++row)
+            EXPECT_EQ(rows[row], row >= c.firstRow && row <= lastRow) << "row " << row;
+    }
+}
+
+TEST(EffectsTest, StripAndBlindShowAWideTextPageByPage) {
+    const struct {
+        int16_t type;
+        int rowOffset;
+    } cases[] = {{board::kTopToBottom, 5},
+                 {board::kBottomToTop, 0},
+                 {board::kBlindDown, 6},
+                 {board::kBlindUp, -1}};
+    const int W = 300;
+    const int tw = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        BoardSim sim(c.type, W, 40, 4, {tw, 20, 'M'});
+        // Columns shown in each pass, as [first, end).
+        std::vector<std::pair<int, int>> pages(1, {INT_MAX, INT_MIN});
+        while (sim.passEnds.size() < 4) {
+            const TickResult r = sim.Tick();
+            bool cleared = false;
+            for (const DrawOp& op : r.ops) {
+                if (op.kind == DrawOp::Clear && r.passEnded && !cleared) {
+                    cleared = true;
+                    pages.push_back({INT_MAX, INT_MIN});
+                }
+                auto visible = board::TrimToPicture(op, tw, 20);
+                if (op.kind != DrawOp::Copy || !visible)
+                    continue;
+                EXPECT_EQ(visible->yDest - visible->ySrc, c.rowOffset);
+                EXPECT_EQ(visible->xDest, 5);
+                EXPECT_LE(visible->width, W - 10);
+                pages.back().first = std::min(pages.back().first, visible->xSrc);
+                pages.back().second = std::max(pages.back().second, visible->xSrc + visible->width);
+            }
+        }
+        const std::vector<std::pair<int, int>> expected = {
+            {0, 290}, {290, 500}, {0, 290}, {290, 500}};
+        pages.resize(4);
+        EXPECT_EQ(pages, expected);
+    }
+}
+
+TEST(EffectsTest, ZoomGrowsInTheWindowsProportionsAndHoldsFiftyTicks) {
+    BoardSim wide(board::kZoom, 400, 50, 1, {100, 20, 'M'});
+    for (int n = 1; n <= 19; ++n) {
+        EXPECT_EQ(wide.Tick().ops,
+                  (std::vector<DrawOp>{Stretch(200 - 8 * n, 25 - n, 16 * n, 2 * n)}))
+            << "tick " << n;
+    }
+    for (int n = 20; n <= 69; ++n) {
+        const TickResult r = wide.Tick();
+        EXPECT_TRUE(r.ops.empty()) << "tick " << n;
+        EXPECT_FALSE(r.passEnded);
+    }
+    const TickResult end = wide.Tick();
+    EXPECT_EQ(end.ops, (std::vector<DrawOp>{DrawOp{}}));
+    EXPECT_EQ(wide.passEnds, std::vector<int>{70});
+    EXPECT_EQ(wide.Tick().ops, (std::vector<DrawOp>{Stretch(192, 24, 16, 2)}));
+
+    // Taller than wide: the height grows by H / W per step, the width by one step.
+    BoardSim tall(board::kZoom, 50, 400, 2, {100, 20, 'M'});
+    EXPECT_EQ(tall.Tick().ops, (std::vector<DrawOp>{Stretch(23, 184, 4, 32)}));
+}
+
+TEST(EffectsTest, ZoomInAnEmptyClientAreaKeepsTicking) {
+    const std::pair<int, int> sizes[] = {{0, 0}, {0, 50}, {50, 0}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        BoardSim sim(board::kZoom, w, h, 4, {100, 20, 'M'});
+        sim.RunPasses(2, 1000);
+        EXPECT_EQ(sim.passEnds, (std::vector<int>{51, 102}));
+    }
+}
+
+TEST(EffectsTest, TimeSignalPassIsCountedWhenItEndsNotWhenItStarts) {
+    const struct {
+        int16_t type;
+        int16_t repeat;
+        bool flag;
+        int minute;
+        const char* passes;
+    } cases[] = {
+        {board::kRightToLeft, 2, true, 30, "MTM"},      {board::kRightToLeft, 1, true, 0, "MT"},
+        {board::kRightToLeft, 2, true, 15, "MM"},       {board::kRightToLeft, 2, false, 30, "MM"},
+        {board::kRightToLeft, 5, true, 30, "MTMMTMMT"}, {board::kTopToBottom, 2, true, 30, "MTM"},
+        {board::kBlindUp, 2, true, 30, "MTM"},          {board::kZoom, 2, true, 30, "MTM"},
+        {board::kLeftToRightBlink, 2, true, 30, "MTM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " repeat " << c.repeat << " minute " << c.minute);
+        BoardSim sim(c.type, 300, 40, 2, {100, 20, 'M'});
+        sim.repeatCount = c.repeat;
+        sim.timeSignal = c.flag;
+        sim.minute = c.minute;
+        sim.RunPasses(100);
+        EXPECT_TRUE(sim.closed);
+        EXPECT_EQ(sim.passes, c.passes);
+        EXPECT_EQ(sim.shown().name, 'M');
+    }
+}
+
+TEST(EffectsTest, UnlimitedRepeatNeverCloses) {
+    BoardSim sim(board::kBlindDown, 300, 40, 1, {100, 20, 'M'});
+    sim.RunPasses(20);
+    EXPECT_FALSE(sim.closed);
+    EXPECT_EQ(sim.passEnds.size(), 20u);
+}
+
+// A narrower time text starts where the message's last column was: it enters late.
+TEST(EffectsTest, LeftToRightTimePassStartsAtTheMessageWidth) {
+    BoardSim sim(board::kLeftToRight, 300, 40, 4, {100, 20, 'M'});
+    sim.repeatCount = 3;
+    sim.timeSignal = true;
+    sim.minute = 30;
+    sim.RunPasses(1);
+    ASSERT_EQ(sim.shown().name, 'T');
+    std::vector<int> visibleTicks;
+    for (int n = 1; n <= 12; ++n) {
+        for (const DrawOp& op : Copies(sim.Tick())) {
+            if (board::TrimToPicture(op, 60, 20))
+                visibleTicks.push_back(n);
+        }
+    }
+    EXPECT_EQ(visibleTicks, (std::vector<int>{11, 12}));
+}
+
+TEST(EffectsTest, RebuildEndsOnlyAShownTimePicture) {
+    for (int16_t state : {0, 1, 2}) {
+        PassState pass{state, 0};
+        EXPECT_EQ(board::EndTimeSignalForRebuild(pass), state == 1);
+        EXPECT_EQ(pass.timeSignal, state == 1 ? 2 : state);
+    }
+}
+
+TEST(EffectsTest, UnknownScrollTypeLeavesStateAndDrawsNothing) {
+    for (int16_t type : {-1, 9, 100}) {
+        EffectState state{1, 2, 3, 4, 5, 6, 7, 8};
+        const EffectState before = state;
+        const TickInput in{type, 300, 40, 100, 20, 2};
+        EXPECT_FALSE(board::InitializeEffect(state, in));
+        bool called = false;
+        const TickResult r = board::StepEffect(state, in, [&] { return called = true; });
+        EXPECT_TRUE(r.ops.empty());
+        EXPECT_FALSE(called);
+        EXPECT_EQ(state, before);
+    }
+}
+
+TEST(EffectsTest, FinenessGivesTheStep) {
+    const std::pair<int16_t, int> cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 2}, {-1, 2}, {999, 2}};
+    for (auto [fineness, step] : cases)
+        EXPECT_EQ(board::StepForFineness(fineness), step) << fineness;
+}
+
+TEST(EffectsTest, PositionPicksTheCorner) {
+    const board::Rect desktop{0, 0, 640, 480};
+    const std::pair<int8_t, board::Point> cases[] = {
+        {0, {440, 0}}, {1, {0, 0}},  {2, {440, 420}}, {3, {0, 420}},
+        {4, {0, 0}},   {-1, {0, 0}}, {127, {0, 0}},
+    };
+    for (auto [position, origin] : cases)
+        EXPECT_EQ(board::BoardOrigin(position, desktop, 200, 60), origin) << int(position);
+}
+
+TEST(EffectsTest, MovingTypesPadTheTextWithASpace) {
+    for (int16_t type = 0; type < board::kScrollTypeCount; ++type) {
+        const std::string expected = type == 0 ? "abc " : type == 1 ? " abc" : "abc";
+        EXPECT_EQ(board::MessageTextFor(type, "abc"), expected) << type;
+    }
+}
+
+TEST(EffectsTest, TrimToPictureKeepsOnlyPixelsInside) {
+    const struct {
+        DrawOp op;
+        std::optional<DrawOp> visible;
+    } cases[] = {
+        {Copy(10, 5, 2, 3, 50, 60), Copy(10, 5, 2, 3, 50, 60)},
+        {Copy(10, 5, -4, -1, 50, 60), Copy(6, 4, 0, 0, 54, 61)},
+        {Copy(10, 5, 95, 18, 50, 60), Copy(5, 2, 95, 18, 50, 60)},
+        {Copy(10, 1, 20, 20, 50, 60), std::nullopt},
+        {Copy(10, 1, 100, 0, 50, 60), std::nullopt},
+        {Stretch(1, 2, 300, 400), Stretch(1, 2, 300, 400)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(board::TrimToPicture(c.op, 100, 20), c.visible);
+}
