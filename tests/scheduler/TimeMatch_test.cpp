@@ -1,0 +1,137 @@
+// Start conditions against an injected local time: kinds, dates, leap days, impossible values.
+#include "scheduler/TimeMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+using scheduler::StartCondition;
+
+namespace {
+
+// The local time of a civil date as the scan would see it (month 0-11, weekday 0 = Sunday).
+std::tm Clock(int year, unsigned month, unsigned day, int hour, int minute) {
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                              std::chrono::day{day}};
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = static_cast<int>(month) - 1;
+    tm.tm_mday = static_cast<int>(day);
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = 42;
+    tm.tm_wday = static_cast<int>(weekday{sys_days{date}}.c_encoding());
+    return tm;
+}
+
+void PutInt16(std::vector<unsigned char>& record, int offset, int16_t value) {
+    record[offset] = static_cast<unsigned char>(value & 0xFF);
+    record[offset + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
+void PutSlot(std::vector<unsigned char>& record, int slot, const StartCondition& c) {
+    const int at = 2 * slot;
+    PutInt16(record, 599 + at, c.kind);
+    PutInt16(record, 619 + at, c.month);
+    PutInt16(record, 639 + at, c.day);
+    PutInt16(record, 659 + at, c.hour);
+    PutInt16(record, 679 + at, c.minute);
+    PutInt16(record, 699 + at, c.weekday);
+}
+
+} // namespace
+
+TEST(TimeMatchTest, KindsAgainstTheClock) {
+    // Fields: kind, month, day, hour, minute, weekday. 2026-12-21 is a Monday.
+    const struct {
+        StartCondition c;
+        std::tm now;
+        bool matches;
+    } cases[] = {
+        {{1, 12, 24, 18, 0, 0}, Clock(2026, 12, 24, 18, 0), true},
+        {{1, 12, 24, 18, 0, 0}, Clock(2026, 11, 24, 18, 0), false},
+        {{1, 11, 24, 18, 0, 0}, Clock(2026, 12, 24, 18, 0), false},
+        {{1, 12, 24, 18, 0, 0}, Clock(2026, 12, 25, 18, 0), false},
+        {{1, 12, 24, 18, 0, 0}, Clock(2026, 12, 24, 18, 1), false},
+        {{1, 1, 1, 0, 0, 0}, Clock(2027, 1, 1, 0, 0), true},
+        {{2, 0, 15, 10, 5, 0}, Clock(2026, 3, 15, 10, 5), true},
+        {{2, 0, 15, 10, 5, 0}, Clock(2026, 4, 15, 10, 5), true},
+        {{2, 0, 15, 10, 5, 0}, Clock(2026, 3, 16, 10, 5), false},
+        {{2, 0, 15, 10, 5, 0}, Clock(2026, 3, 15, 11, 5), false},
+        {{3, 0, 0, 9, 0, 1}, Clock(2026, 12, 21, 9, 0), true},
+        {{3, 0, 0, 9, 0, 1}, Clock(2026, 12, 28, 9, 0), true},
+        {{3, 0, 0, 9, 0, 1}, Clock(2026, 12, 22, 9, 0), false},
+        {{3, 0, 0, 9, 0, 0}, Clock(2026, 12, 20, 9, 0), true},
+        {{4, 0, 0, 12, 30, 0}, Clock(2026, 12, 21, 12, 30), true},
+        {{4, 0, 0, 12, 30, 0}, Clock(2026, 12, 21, 13, 30), false},
+        {{4, 0, 0, 12, 30, 0}, Clock(2026, 12, 21, 0, 30), false},
+        {{4, 0, 0, 12, 30, 0}, Clock(2026, 12, 21, 12, 31), false},
+        {{5, 0, 0, 0, 30, 0}, Clock(2026, 12, 21, 13, 30), true},
+        {{5, 0, 0, 0, 30, 0}, Clock(2026, 12, 21, 13, 29), false},
+        // Empty slots and unknown kinds never match, whatever their fields hold.
+        {{0, 12, 21, 12, 30, 1}, Clock(2026, 12, 21, 12, 30), false},
+        {{6, 12, 21, 12, 30, 1}, Clock(2026, 12, 21, 12, 30), false},
+        {{-1, 12, 21, 12, 30, 1}, Clock(2026, 12, 21, 12, 30), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scheduler::ConditionMatches(c.c, c.now), c.matches)
+            << "kind " << c.c.kind << " at " << c.now.tm_mon + 1 << "/" << c.now.tm_mday << " "
+            << c.now.tm_hour << ":" << c.now.tm_min;
+    }
+}
+
+TEST(TimeMatchTest, TwentyNinthOfFebruaryMatchesOnlyInLeapYears) {
+    using namespace std::chrono;
+    const StartCondition leapDay{1, 2, 29, 12, 0, 0};
+    for (int y = 2023; y <= 2029; ++y) {
+        int matches = 0;
+        for (sys_days d{std::chrono::year{y} / January / 1};
+             d < sys_days{std::chrono::year{y + 1} / January / 1}; d += days{1}) {
+            const year_month_day ymd{d};
+            const std::tm now = Clock(y, unsigned(ymd.month()), unsigned(ymd.day()), 12, 0);
+            matches += scheduler::ConditionMatches(leapDay, now);
+        }
+        EXPECT_EQ(matches, std::chrono::year{y}.is_leap() ? 1 : 0) << y;
+    }
+}
+
+TEST(TimeMatchTest, AMinuteOutsideTheHourNeverMatches) {
+    for (int16_t kind = 1; kind <= 5; ++kind) {
+        const StartCondition c{kind, 12, 21, 12, 75, 1};
+        for (int minute = 0; minute < 60; ++minute)
+            EXPECT_FALSE(scheduler::ConditionMatches(c, Clock(2026, 12, 21, 12, minute)))
+                << "kind " << kind << " minute " << minute;
+    }
+}
+
+TEST(TimeMatchTest, RecordSlotsAreReadFromTheParallelArrays) {
+    const std::tm now = Clock(2026, 12, 21, 12, 30);
+    std::vector<unsigned char> record(917, 0);
+    EXPECT_FALSE(scheduler::IsTimeMatched(record.data(), now));
+
+    // Neighbouring slots hold near misses, so reading the wrong slot or array shows.
+    PutSlot(record, 0, {4, 0, 0, 12, 31, 0});
+    PutSlot(record, 8, {3, 0, 0, 12, 30, 2});
+    PutSlot(record, 9, {1, 12, 21, 12, 30, 0});
+    EXPECT_TRUE(scheduler::IsTimeMatched(record.data(), now));
+    EXPECT_FALSE(scheduler::IsTimeMatched(record.data(), Clock(2026, 12, 21, 12, 29)));
+
+    PutSlot(record, 9, {1, 12, 21, 12, -226, 0}); // 0xFF1E: a sign-extended minute
+    EXPECT_FALSE(scheduler::IsTimeMatched(record.data(), now));
+    const StartCondition read = scheduler::ReadStartCondition(record.data(), 9);
+    EXPECT_EQ(read.minute, -226);
+    EXPECT_EQ(read.month, 12);
+    EXPECT_EQ(read.day, 21);
+}
+
+TEST(TimeMatchTest, AnyConditionOfTheListMatches) {
+    const std::tm now = Clock(2026, 12, 21, 12, 30);
+    const std::vector<StartCondition> none;
+    EXPECT_FALSE(scheduler::IsTimeMatched(none, now));
+    const std::vector<StartCondition> list = {{5, 0, 0, 0, 0, 0}, {4, 0, 0, 12, 30, 0}};
+    EXPECT_TRUE(scheduler::IsTimeMatched(list, now));
+    EXPECT_FALSE(scheduler::IsTimeMatched(list, Clock(2026, 12, 21, 12, 31)));
+}
