@@ -1,0 +1,392 @@
+// The job file: header, reading by cursor, saving, removal; each call under the file's lock.
+#include "filelock.h"
+#include "store_private.h"
+
+#include "win16/codepage.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace korva2 {
+namespace detail {
+
+namespace {
+
+int16_t g_cursor = 0;
+char g_error[256] = "";
+
+// pread/pwrite until done; the count of bytes moved, or -1 on an error before any byte.
+ssize_t ReadAt(int fd, void* buffer, size_t size, int64_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, static_cast<char*>(buffer) + done, size - done, offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return done ? ssize_t(done) : -1;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+bool WriteAt(int fd, const void* data, size_t size, int64_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n =
+            pwrite(fd, static_cast<const char*>(data) + done, size - done, offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+int16_t GetLE16(const uint8_t* p) {
+    return int16_t(uint16_t(p[0] | (p[1] << 8)));
+}
+
+void PutLE16(uint8_t* p, int16_t value) {
+    p[0] = uint8_t(uint16_t(value));
+    p[1] = uint8_t(uint16_t(value) >> 8);
+}
+
+// The base name and extension of a name that may carry a drive and folders, cut to what
+// the header's name field holds without splitting a two-byte character.
+std::string HeaderName(const char* name) {
+    size_t start = 0;
+    for (size_t i = 0; name[i]; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (win16::IsLeadByte(c) && name[i + 1]) {
+            ++i;
+            continue;
+        }
+        if (c == '\\' || c == '/' || c == ':')
+            start = i + 1;
+    }
+    std::string base(name + start);
+    base.resize(win16::Cp932CutLength(base, JOBFILE_NAME_SIZE - 1));
+    return base;
+}
+
+// The file behind one call: the name as passed (for texts and the header) and its path.
+struct JobFile {
+    const char* name;
+    std::string path;
+
+    explicit JobFile(const char* fileName)
+        : name(fileName ? fileName : ""), path(win16::SystemPath(name)) {}
+
+    int16_t Fail(const char* format) const {
+        SetError(format, name);
+        return -2;
+    }
+
+    int16_t WriteHeader(int16_t count) const {
+        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return Fail(OpenFailedText());
+        uint8_t header[JOBFILE_HEADER_SIZE] = {};
+        const std::string base = HeaderName(name);
+        std::memcpy(header, base.data(), base.size());
+        PutLE16(header + offsetof(JOBFILEHEADER, Version), JOBFILE_VERSION);
+        PutLE16(header + offsetof(JOBFILEHEADER, RecordCount), count);
+        const bool written = WriteAt(fd, header, sizeof header, 0);
+        if (close(fd) != 0 || !written)
+            return Fail(OutputFailedText());
+        return 1;
+    }
+
+    int16_t Create() const {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Fail(CreateFailedText());
+        close(fd);
+        return WriteHeader(0);
+    }
+
+    // Reads the header into header; creates a missing or empty file. 1 or -2.
+    int16_t ReadHeader(uint8_t (&header)[JOBFILE_HEADER_SIZE]) const {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            // Only a missing file is created: truncating one we may not read would lose it.
+            if (errno != ENOENT)
+                return Fail(OpenFailedText());
+            if (Create() != 1)
+                return -2;
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return Fail(OpenFailedText());
+        }
+        ssize_t n = ReadAt(fd, header, sizeof header, 0);
+        close(fd);
+        if (n == JOBFILE_HEADER_SIZE) {
+            const std::string base = HeaderName(name);
+            if (std::strncmp(reinterpret_cast<const char*>(header), base.c_str(),
+                             JOBFILE_NAME_SIZE - 1) != 0)
+                return Fail(BrokenFileText());
+            return 1;
+        }
+        if (n == 0) {
+            if (Create() != 1)
+                return -2;
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return Fail(OpenFailedText());
+            n = ReadAt(fd, header, sizeof header, 0);
+            close(fd);
+            if (n == JOBFILE_HEADER_SIZE)
+                return 1;
+        }
+        return Fail(HeaderFailedText());
+    }
+
+    int16_t WriteRecord(const JOBRECORD& record, int16_t index) const {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Fail(OpenFailedText());
+        uint8_t bytes[JOBFILE_RECORD_SIZE];
+        EncodeRecord(record, bytes);
+        const bool written = WriteAt(fd, bytes, sizeof bytes, RecordOffset(index));
+        if (close(fd) != 0 || !written)
+            return Fail(OutputFailedText());
+        return 1;
+    }
+};
+
+int16_t CountOf(const uint8_t (&header)[JOBFILE_HEADER_SIZE]) {
+    return GetLE16(header + offsetof(JOBFILEHEADER, RecordCount));
+}
+
+} // namespace
+
+int16_t& Cursor() {
+    return g_cursor;
+}
+
+void SetError(const char* format, const char* name) {
+    std::string text;
+    for (const char* p = format; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            text += name;
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    const size_t length = win16::Cp932CutLength(text, sizeof g_error - 1);
+    std::memcpy(g_error, text.data(), length);
+    g_error[length] = '\0';
+}
+
+const char* ErrorText() {
+    return g_error;
+}
+
+const char* OpenFailedText() {
+    return SJ("%s のｵｰﾌﾟﾝに失敗しました");
+}
+const char* HeaderFailedText() {
+    return SJ("%s のﾍｯﾀﾞｰ入力に失敗しました");
+}
+const char* BrokenFileText() {
+    return SJ("%s が壊れているか、古いVERSIONのﾌｧｲﾙです");
+}
+const char* CreateFailedText() {
+    return SJ("%s のCREATEに失敗しました");
+}
+const char* OutputFailedText() {
+    return SJ("%s の出力に失敗しました");
+}
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// Every call holds the file's lock throughout; a lock kept by a stuck process reads as a
+// file that cannot be opened.
+#define LOCK_JOB_FILE(file)                                                                        \
+    FileLock lock((file).path);                                                                    \
+    if (!lock.ok())                                                                                \
+        return (file).Fail(OpenFailedText());
+
+} // namespace
+
+int16_t RemoveRecord(const char* fileName, int16_t index) {
+    const JobFile file(fileName);
+    LOCK_JOB_FILE(file);
+    uint8_t header[JOBFILE_HEADER_SIZE];
+    if (file.ReadHeader(header) != 1)
+        return -2;
+    const int16_t count = CountOf(header);
+    if (index < 0 || index >= count)
+        return -1;
+    const int in = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return file.Fail(OpenFailedText());
+    // The new file takes the old one's place in one rename, so a reader sees one or the other.
+    const std::string temporary = file.path + ".tmp";
+    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        close(in);
+        return file.Fail(CreateFailedText());
+    }
+    PutLE16(header + offsetof(JOBFILEHEADER, RecordCount), int16_t(count - 1));
+    bool ok = WriteAt(out, header, sizeof header, 0);
+    bool broken = false;
+    for (int32_t i = 0, to = 0; ok && i < count; ++i) {
+        uint8_t bytes[JOBFILE_RECORD_SIZE];
+        if (ReadAt(in, bytes, sizeof bytes, RecordOffset(i)) != JOBFILE_RECORD_SIZE) {
+            broken = true;
+            break;
+        }
+        if (i != index)
+            ok = WriteAt(out, bytes, sizeof bytes, RecordOffset(to++));
+    }
+    close(in);
+    ok = ok && !broken && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    if (ok && rename(temporary.c_str(), file.path.c_str()) == 0)
+        return 1;
+    unlink(temporary.c_str());
+    return file.Fail(broken ? BrokenFileText() : OutputFailedText());
+}
+
+int16_t ReadCursor() {
+    return g_cursor;
+}
+
+void SetReadCursor(int16_t index) {
+    g_cursor = index;
+}
+
+} // namespace korva2
+
+using namespace korva2;
+using namespace korva2::detail;
+
+// READHEADER: reads and checks the header of a job file, creating a missing or empty file.
+int16_t READHEADER(const char* fileName, void* header) {
+    const JobFile file(fileName);
+    LOCK_JOB_FILE(file);
+    uint8_t bytes[JOBFILE_HEADER_SIZE];
+    const int16_t result = file.ReadHeader(bytes);
+    if (header && result == 1)
+        std::memcpy(header, bytes, sizeof bytes);
+    return result;
+}
+
+// KORFILEREAD: moves the shared cursor by mode and delivers the record there.
+int16_t KORFILEREAD(const char* fileName, void* record, int16_t mode) {
+    const JobFile file(fileName);
+    LOCK_JOB_FILE(file);
+    uint8_t header[JOBFILE_HEADER_SIZE];
+    if (file.ReadHeader(header) != 1)
+        return -2;
+    const int16_t count = CountOf(header);
+    switch (mode) {
+    case KORFILE_FIRST:
+        g_cursor = 0;
+        break;
+    case KORFILE_NEXT:
+        g_cursor = int16_t(g_cursor + 1);
+        break;
+    case KORFILE_END:
+        g_cursor = count;
+        break;
+    case KORFILE_CURRENT:
+        break;
+    default:
+        return -2;
+    }
+    if (count == 0 || g_cursor < 0 || g_cursor >= count)
+        return -1;
+    if (!record)
+        return -2;
+    const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return file.Fail(OpenFailedText());
+    uint8_t bytes[JOBFILE_RECORD_SIZE];
+    const ssize_t n = ReadAt(fd, bytes, sizeof bytes, RecordOffset(g_cursor));
+    close(fd);
+    // A record the header promises but the file does not hold whole is never delivered.
+    if (n != JOBFILE_RECORD_SIZE)
+        return file.Fail(BrokenFileText());
+    auto* job = static_cast<JOBRECORD*>(record);
+    DecodeRecord(bytes, job);
+    if (DumpFlag() == 0) {
+        if (job->WindowWidth > 10000)
+            job->WindowWidth = 400;
+        if (job->WindowHeight > 10000)
+            job->WindowHeight = 0;
+    }
+    job->RecordNo = g_cursor;
+    return 1;
+}
+
+// KORFILESAVE: appends a record with RecordNo -1, otherwise overwrites record RecordNo.
+int16_t KORFILESAVE(const char* fileName, void* record) {
+    const JobFile file(fileName);
+    if (!record)
+        return file.Fail(OutputFailedText());
+    LOCK_JOB_FILE(file);
+    uint8_t header[JOBFILE_HEADER_SIZE];
+    if (file.ReadHeader(header) != 1)
+        return -2;
+    const int16_t count = CountOf(header);
+    auto* job = static_cast<JOBRECORD*>(record);
+    ClearReserved(job);
+    if (job->RecordNo == JOB_RECORD_NEW) {
+        // The record goes in before the count that promises it.
+        if (count < 0 || count == INT16_MAX)
+            return file.Fail(OutputFailedText());
+        if (file.WriteRecord(*job, count) != 1 || file.WriteHeader(int16_t(count + 1)) != 1)
+            return -2;
+        job->RecordNo = count;
+        return 1;
+    }
+    // Writing past the count would store a record that no reader ever sees.
+    if (job->RecordNo < 0 || job->RecordNo >= count)
+        return file.Fail(OutputFailedText());
+    if (file.WriteHeader(count) != 1)
+        return -2;
+    g_cursor = job->RecordNo;
+    return file.WriteRecord(*job, job->RecordNo);
+}
+
+// KORFILEREMOVE: deletes a job file; a missing file is no failure.
+int16_t KORFILEREMOVE(const char* fileName) {
+    const JobFile file(fileName);
+    LOCK_JOB_FILE(file);
+    if (unlink(file.path.c_str()) != 0 && errno != ENOENT)
+        return file.Fail(OutputFailedText());
+    return 1;
+}
+
+// GETRECORDCOUNT: the header's record count, 0 when it cannot be read.
+int16_t GETRECORDCOUNT(const char* fileName) {
+    const JobFile file(fileName);
+    FileLock lock(file.path);
+    if (!lock.ok()) {
+        file.Fail(OpenFailedText());
+        return 0;
+    }
+    uint8_t header[JOBFILE_HEADER_SIZE];
+    if (file.ReadHeader(header) != 1)
+        return 0;
+    return CountOf(header);
+}
+
+// GETFILEERRORSTRING: copies the last error text into a 256-byte buffer.
+void GETFILEERRORSTRING(char* buffer) {
+    if (buffer)
+        std::memcpy(buffer, g_error, std::strlen(g_error) + 1);
+}

@@ -1,0 +1,111 @@
+// The settings profile .\korva2.ini: the library's two sections, read and written directly.
+#include "store_private.h"
+
+#include "win16/kernel.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kProfileFile[] = ".\\korva2.ini";
+constexpr char kEnvironmentSection[] = "ENVIROMENT"; // spelled so in every existing profile
+constexpr char kScrollTypeSection[] = "SCROLLTYPE";
+constexpr char kScrollTypeKeyFormat[] = "TYPE%02d";
+constexpr char kScrollTypeDefault[] = "0 50";
+constexpr int kScrollTypeValueSize = 30;
+
+// The settings of "ENVIROMENT", each declared once with its default.
+struct Setting {
+    const char* key;
+    int16_t defaultValue;
+};
+
+enum SettingId { ICONIC, DEFNONE, THREE_D, RANCHA };
+
+constexpr Setting kSettings[] = {
+    {"ICONIC", 0},
+    {"DEFNONE", 1},
+    {"3D", 0},
+    {"RANCHA", 0},
+};
+
+int16_t GetSetting(SettingId id) {
+    const Setting& s = kSettings[id];
+    return int16_t(GetPrivateProfileInt(kEnvironmentSection, s.key, s.defaultValue, kProfileFile));
+}
+
+int16_t SetSetting(SettingId id, int16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", value);
+    return WritePrivateProfileString(kEnvironmentSection, kSettings[id].key, text, kProfileFile);
+}
+
+void ScrollTypeKey(int16_t type, char (&key)[16]) {
+    std::snprintf(key, sizeof key, kScrollTypeKeyFormat, type);
+}
+
+} // namespace
+
+// GETPROFILEICONIC: 1 = the scheduler starts as an icon.
+int16_t GETPROFILEICONIC(void) {
+    return GetSetting(ICONIC);
+}
+// SETPROFILEICONIC: writes "ICONIC".
+int16_t SETPROFILEICONIC(int16_t value) {
+    return SetSetting(ICONIC, value);
+}
+// GETPROFILEDEFNONE: the environment dialog's "DEFNONE" setting.
+int16_t GETPROFILEDEFNONE(void) {
+    return GetSetting(DEFNONE);
+}
+// SETPROFILEDEFNONE: writes "DEFNONE".
+int16_t SETPROFILEDEFNONE(int16_t value) {
+    return SetSetting(DEFNONE, value);
+}
+// GETPROFILE3D: 1 = dialogs use three-dimensional controls.
+int16_t GETPROFILE3D(void) {
+    return GetSetting(THREE_D);
+}
+// SETPROFILE3D: writes "3D".
+int16_t SETPROFILE3D(int16_t value) {
+    return SetSetting(THREE_D, value);
+}
+// GETPROFILERANCHA: 1 = the bar shows the launcher.
+int16_t GETPROFILERANCHA(void) {
+    return GetSetting(RANCHA);
+}
+// SETPROFILERANCHA: writes "RANCHA".
+int16_t SETPROFILERANCHA(int16_t value) {
+    return SetSetting(RANCHA, value);
+}
+
+// GETPROFILESCROLLTYPE: default fineness and speed of a scroll type; returns the text length.
+int16_t GETPROFILESCROLLTYPE(int16_t type, int16_t* fineness, int16_t* speed) {
+    char key[16];
+    ScrollTypeKey(type, key);
+    char value[kScrollTypeValueSize] = "";
+    const int16_t length = GetPrivateProfileString(kScrollTypeSection, key, kScrollTypeDefault,
+                                                   value, sizeof value, kProfileFile);
+    value[sizeof value - 1] = '\0';
+    // A token is never longer than the text it comes from.
+    char token[kScrollTypeValueSize];
+    char* cursor = value;
+    STRINGSPLIT(&cursor, token, " ");
+    const int16_t first = korva2::ParseDecimal(token);
+    STRINGSPLIT(&cursor, token, " ");
+    const int16_t second = korva2::ParseDecimal(token);
+    if (fineness)
+        *fineness = first;
+    if (speed)
+        *speed = second;
+    return length;
+}
+
+// SETPROFILESCROLLTYPE: writes "TYPEnn" as "fineness speed".
+int16_t SETPROFILESCROLLTYPE(int16_t type, int16_t fineness, int16_t speed) {
+    char key[16];
+    ScrollTypeKey(type, key);
+    char value[16];
+    std::snprintf(value, sizeof value, "%d %d", fineness, speed);
+    return WritePrivateProfileString(kScrollTypeSection, key, value, kProfileFile);
+}

@@ -1,0 +1,37 @@
+// What the store's files share: library-wide state, error texts and the record's file codec.
+#pragma once
+
+#include "jobrecord.h"
+
+#include <cstdint>
+#include <string>
+
+namespace korva2::detail {
+
+// Library-wide state, one copy for all callers in the process.
+int16_t& Cursor();
+int16_t DumpFlag();
+void SetDumpFlag(int16_t flag);
+
+// The last error text: format with each "%s" replaced by name, at most 255 bytes.
+void SetError(const char* format, const char* name);
+const char* ErrorText();
+
+// The error texts of the job file functions (CP932).
+const char* OpenFailedText();
+const char* HeaderFailedText();
+const char* BrokenFileText();
+const char* CreateFailedText();
+const char* OutputFailedText();
+
+// A record in the job file's field order, integers little-endian, without RecordNo.
+void EncodeRecord(const JOBRECORD& record, uint8_t (&out)[JOBFILE_RECORD_SIZE]);
+void DecodeRecord(const uint8_t (&in)[JOBFILE_RECORD_SIZE], JOBRECORD* record);
+void ClearReserved(JOBRECORD* record);
+
+// Byte offset of record index in a job file.
+constexpr int64_t RecordOffset(int32_t index) {
+    return JOBFILE_HEADER_SIZE + int64_t(JOBFILE_RECORD_SIZE) * index;
+}
+
+} // namespace korva2::detail
