@@ -27,19 +27,13 @@ std::tm Clock(int year, unsigned month, unsigned day, int hour, int minute) {
     return tm;
 }
 
-void PutInt16(std::vector<unsigned char>& record, int offset, int16_t value) {
-    record[offset] = static_cast<unsigned char>(value & 0xFF);
-    record[offset + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
-}
-
-void PutSlot(std::vector<unsigned char>& record, int slot, const StartCondition& c) {
-    const int at = 2 * slot;
-    PutInt16(record, 599 + at, c.kind);
-    PutInt16(record, 619 + at, c.month);
-    PutInt16(record, 639 + at, c.day);
-    PutInt16(record, 659 + at, c.hour);
-    PutInt16(record, 679 + at, c.minute);
-    PutInt16(record, 699 + at, c.weekday);
+void PutSlot(JOBRECORD& record, int slot, const StartCondition& c) {
+    record.StartKind[slot] = c.kind;
+    record.StartMonth[slot] = c.month;
+    record.StartDay[slot] = c.day;
+    record.StartHour[slot] = c.hour;
+    record.StartMinute[slot] = c.minute;
+    record.StartWeekday[slot] = c.weekday;
 }
 
 } // namespace
@@ -109,22 +103,19 @@ TEST(TimeMatchTest, AMinuteOutsideTheHourNeverMatches) {
 
 TEST(TimeMatchTest, RecordSlotsAreReadFromTheParallelArrays) {
     const std::tm now = Clock(2026, 12, 21, 12, 30);
-    std::vector<unsigned char> record(917, 0);
-    EXPECT_FALSE(scheduler::IsTimeMatched(record.data(), now));
+    JOBRECORD record;
+    std::memset(&record, 0, sizeof record);
+    EXPECT_FALSE(scheduler::IsTimeMatched(record, now));
 
     // Neighbouring slots hold near misses, so reading the wrong slot or array shows.
-    PutSlot(record, 0, {4, 0, 0, 12, 31, 0});
-    PutSlot(record, 8, {3, 0, 0, 12, 30, 2});
-    PutSlot(record, 9, {1, 12, 21, 12, 30, 0});
-    EXPECT_TRUE(scheduler::IsTimeMatched(record.data(), now));
-    EXPECT_FALSE(scheduler::IsTimeMatched(record.data(), Clock(2026, 12, 21, 12, 29)));
-
-    PutSlot(record, 9, {1, 12, 21, 12, -226, 0}); // 0xFF1E: a sign-extended minute
-    EXPECT_FALSE(scheduler::IsTimeMatched(record.data(), now));
-    const StartCondition read = scheduler::ReadStartCondition(record.data(), 9);
-    EXPECT_EQ(read.minute, -226);
-    EXPECT_EQ(read.month, 12);
-    EXPECT_EQ(read.day, 21);
+    PutSlot(record, 0, {START_DAILY, 0, 0, 12, 31, 0});
+    PutSlot(record, 8, {START_WEEKLY, 0, 0, 12, 30, 2});
+    PutSlot(record, 9, {START_YEARLY, 12, 21, 12, 30, 0});
+    EXPECT_TRUE(scheduler::IsTimeMatched(record, now));
+    EXPECT_FALSE(scheduler::IsTimeMatched(record, Clock(2026, 12, 21, 12, 29)));
+    EXPECT_FALSE(scheduler::IsTimeMatched(record, Clock(2026, 11, 21, 12, 30)));
+    PutSlot(record, 9, {START_NONE, 12, 21, 12, 30, 1});
+    EXPECT_FALSE(scheduler::IsTimeMatched(record, now));
 }
 
 TEST(TimeMatchTest, AnyConditionOfTheListMatches) {
