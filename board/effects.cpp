@@ -14,6 +14,11 @@ int16_t I16(int v) {
     return static_cast<int16_t>(v);
 }
 
+// A step below one would never finish a blind; it moves like the fine step.
+int StepOf(const TickInput& in) {
+    return std::max(in.step, 1);
+}
+
 // Start rows of the upward strip: the picture's bottom when it fits the window, else the
 // window's own bottom.
 void StartBottomToTop(EffectState& st, const TickInput& in) {
@@ -34,7 +39,7 @@ void StartBlindUp(EffectState& st, const TickInput& in) {
         st.yDest = I16(in.clientHeight - 5);
         st.ySrc = I16(in.clientHeight - 9);
     }
-    st.blindCount = I16(in.step);
+    st.blindCount = I16(StepOf(in));
 }
 
 // The state and input of one tick, and what it has produced so far.
@@ -48,7 +53,7 @@ struct Tick {
     int H() const { return in.clientHeight; }
     int tw() const { return in.textWidth; }
     int th() const { return in.textHeight; }
-    int s() const { return in.step; }
+    int s() const { return StepOf(in); }
 
     void Copy(int width, int height, int xSrc, int ySrc, int xDest, int yDest) {
         if (width > 0 && height > 0)

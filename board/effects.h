@@ -37,7 +37,8 @@ struct EffectState {
     bool operator==(const EffectState&) const = default;
 };
 
-// What a tick sees: the client area W x H, the picture now shown tw x th, the step s.
+// What a tick sees: the client area W x H, the picture now shown tw x th, the step s
+// (StepForFineness; a value below one moves like one).
 struct TickInput {
     int16_t scrollType = kRightToLeft;
     int clientWidth = 0;

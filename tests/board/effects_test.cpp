@@ -388,6 +388,17 @@ TEST(EffectsTest, UnknownScrollTypeLeavesStateAndDrawsNothing) {
     }
 }
 
+TEST(EffectsTest, StepBelowOneMovesLikeTheFineStep) {
+    for (int16_t type = 0; type < board::kScrollTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        BoardSim zero(type, 300, 40, 0, {100, 20, 'M'});
+        BoardSim fine(type, 300, 40, 1, {100, 20, 'M'});
+        while (fine.passEnds.empty())
+            ASSERT_EQ(zero.Tick().ops, fine.Tick().ops) << "tick " << fine.tick();
+        EXPECT_EQ(zero.passEnds, fine.passEnds);
+    }
+}
+
 TEST(EffectsTest, FinenessGivesTheStep) {
     const std::pair<int16_t, int> cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 2}, {-1, 2}, {999, 2}};
     for (auto [fineness, step] : cases)
