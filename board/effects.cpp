@@ -1,4 +1,4 @@
-// Start states and tick steps of the nine scroll effects, and the end-of-pass bookkeeping.
+// Start states and tick steps of the nine scroll effects.
 #include "board/effects.h"
 
 #include <algorithm>
@@ -6,7 +6,6 @@
 namespace board {
 namespace {
 
-constexpr int kStepTable[] = {1, 2, 4};
 constexpr int kInset = 5;     // the picture's left and top edge in the window
 constexpr int kZoomHold = 50; // ticks the last zoom frame stays up
 
@@ -236,12 +235,6 @@ void Zoom(Tick& t) {
 
 } // namespace
 
-int StepForFineness(int16_t fineness) {
-    if (fineness < 0 || fineness > 2)
-        return kStepTable[1];
-    return kStepTable[fineness];
-}
-
 bool InitializeEffect(EffectState& st, const TickInput& in) {
     switch (in.scrollType) {
     case kRightToLeft:
@@ -350,64 +343,6 @@ std::optional<DrawOp> TrimToPicture(const DrawOp& op, int textWidth, int textHei
                   top,
                   op.xDest + (left - op.xSrc),
                   op.yDest + (top - op.ySrc)};
-}
-
-std::string MessageTextFor(int16_t scrollType, std::string_view messageText) {
-    std::string text(messageText);
-    if (scrollType == kRightToLeft)
-        text.push_back(' ');
-    else if (scrollType == kLeftToRight)
-        text.insert(text.begin(), ' ');
-    return text;
-}
-
-PassVerdict EndPass(PassState& state, bool timeSignalOn, int minute, int16_t repeatCount) {
-    PassVerdict verdict;
-    if (timeSignalOn) {
-        switch (state.timeSignal) {
-        case 0:
-            if (minute == 0 || minute == 30) {
-                state.timeSignal = 1;
-                verdict.startTimeSignal = true;
-                return verdict;
-            }
-            break;
-        case 1:
-            state.timeSignal = 2;
-            verdict.restoreMessage = true;
-            break;
-        default:
-            state.timeSignal = 0;
-            break;
-        }
-    }
-    if (repeatCount == 0) {
-        state.pass = 0;
-        return verdict;
-    }
-    state.pass = I16(state.pass + 1);
-    verdict.closeBoard = state.pass >= repeatCount;
-    return verdict;
-}
-
-bool EndTimeSignalForRebuild(PassState& state) {
-    if (state.timeSignal != 1)
-        return false;
-    state.timeSignal = 2;
-    return true;
-}
-
-Point BoardOrigin(int8_t position, const Rect& desktop, int outerWidth, int outerHeight) {
-    switch (position) {
-    case 0:
-        return {desktop.right - outerWidth, desktop.top};
-    case 2:
-        return {desktop.right - outerWidth, desktop.bottom - outerHeight};
-    case 3:
-        return {desktop.left, desktop.bottom - outerHeight};
-    default: // 1, and the values the editor never writes
-        return {desktop.left, desktop.top};
-    }
 }
 
 } // namespace board

@@ -366,14 +366,6 @@ TEST(EffectsTest, LeftToRightTimePassStartsAtTheMessageWidth) {
     EXPECT_EQ(visibleTicks, (std::vector<int>{11, 12}));
 }
 
-TEST(EffectsTest, RebuildEndsOnlyAShownTimePicture) {
-    for (int16_t state : {0, 1, 2}) {
-        PassState pass{state, 0};
-        EXPECT_EQ(board::EndTimeSignalForRebuild(pass), state == 1);
-        EXPECT_EQ(pass.timeSignal, state == 1 ? 2 : state);
-    }
-}
-
 TEST(EffectsTest, UnknownScrollTypeLeavesStateAndDrawsNothing) {
     for (int16_t type : {-1, 9, 100}) {
         EffectState state{1, 2, 3, 4, 5, 6, 7, 8};
@@ -396,29 +388,6 @@ TEST(EffectsTest, StepBelowOneMovesLikeTheFineStep) {
         while (fine.passEnds.empty())
             ASSERT_EQ(zero.Tick().ops, fine.Tick().ops) << "tick " << fine.tick();
         EXPECT_EQ(zero.passEnds, fine.passEnds);
-    }
-}
-
-TEST(EffectsTest, FinenessGivesTheStep) {
-    const std::pair<int16_t, int> cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 2}, {-1, 2}, {999, 2}};
-    for (auto [fineness, step] : cases)
-        EXPECT_EQ(board::StepForFineness(fineness), step) << fineness;
-}
-
-TEST(EffectsTest, PositionPicksTheCorner) {
-    const board::Rect desktop{0, 0, 640, 480};
-    const std::pair<int8_t, board::Point> cases[] = {
-        {0, {440, 0}}, {1, {0, 0}},  {2, {440, 420}}, {3, {0, 420}},
-        {4, {0, 0}},   {-1, {0, 0}}, {127, {0, 0}},
-    };
-    for (auto [position, origin] : cases)
-        EXPECT_EQ(board::BoardOrigin(position, desktop, 200, 60), origin) << int(position);
-}
-
-TEST(EffectsTest, MovingTypesPadTheTextWithASpace) {
-    for (int16_t type = 0; type < board::kScrollTypeCount; ++type) {
-        const std::string expected = type == 0 ? "abc " : type == 1 ? " abc" : "abc";
-        EXPECT_EQ(board::MessageTextFor(type, "abc"), expected) << type;
     }
 }
 

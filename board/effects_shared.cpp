@@ -1,0 +1,76 @@
+// What the effects share with the frame: the step, the rendered text, the corner and the
+// end-of-pass bookkeeping.
+#include "board/effects.h"
+
+namespace board {
+namespace {
+
+constexpr int kStepTable[] = {1, 2, 4};
+
+} // namespace
+
+int StepForFineness(int16_t fineness) {
+    if (fineness < 0 || fineness > 2)
+        return kStepTable[1];
+    return kStepTable[fineness];
+}
+
+std::string MessageTextFor(int16_t scrollType, std::string_view messageText) {
+    std::string text(messageText);
+    if (scrollType == kRightToLeft)
+        text.push_back(' ');
+    else if (scrollType == kLeftToRight)
+        text.insert(text.begin(), ' ');
+    return text;
+}
+
+PassVerdict EndPass(PassState& state, bool timeSignalOn, int minute, int16_t repeatCount) {
+    PassVerdict verdict;
+    if (timeSignalOn) {
+        switch (state.timeSignal) {
+        case 0:
+            if (minute == 0 || minute == 30) {
+                state.timeSignal = 1;
+                verdict.startTimeSignal = true;
+                return verdict;
+            }
+            break;
+        case 1:
+            state.timeSignal = 2;
+            verdict.restoreMessage = true;
+            break;
+        default:
+            state.timeSignal = 0;
+            break;
+        }
+    }
+    if (repeatCount == 0) {
+        state.pass = 0;
+        return verdict;
+    }
+    state.pass = static_cast<int16_t>(state.pass + 1);
+    verdict.closeBoard = state.pass >= repeatCount;
+    return verdict;
+}
+
+bool EndTimeSignalForRebuild(PassState& state) {
+    if (state.timeSignal != 1)
+        return false;
+    state.timeSignal = 2;
+    return true;
+}
+
+Point BoardOrigin(int8_t position, const Rect& desktop, int outerWidth, int outerHeight) {
+    switch (position) {
+    case 0:
+        return {desktop.right - outerWidth, desktop.top};
+    case 2:
+        return {desktop.right - outerWidth, desktop.bottom - outerHeight};
+    case 3:
+        return {desktop.left, desktop.bottom - outerHeight};
+    default: // 1, and the values the editor never writes
+        return {desktop.left, desktop.top};
+    }
+}
+
+} // namespace board
