@@ -71,6 +71,8 @@ using EndOfPass = std::function<bool()>;
 struct TickResult {
     // In order. Copies that cover no pixels are left out; a copy may still reach outside the
     // picture, which TrimToPicture cuts away against the picture the window holds now.
+    // A board closed by the protocol draws none of them; otherwise all are drawn (no copy
+    // precedes the protocol, so each copies from the picture the protocol left).
     std::vector<DrawOp> ops;
     bool passEnded = false; // the protocol ran in this tick
     bool stopped = false;   // the protocol ended the tick
