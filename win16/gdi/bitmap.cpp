@@ -160,14 +160,14 @@ QImage BuiltInBitmap(int id) {
     }
 }
 
-QImage BitmapOf(HBITMAP bitmap) {
-    Object* object = FindObject(bitmap, Kind::Bitmap);
-    return object ? object->image.copy() : QImage();
-}
-
 } // namespace win16::gdi
 
 using namespace win16::gdi;
+
+QImage win16::BitmapOf(HBITMAP bitmap) {
+    Object* object = FindObject(bitmap, Kind::Bitmap);
+    return object ? object->image.copy() : QImage();
+}
 
 // CreateCompatibleBitmap: a black colour bitmap (never monochrome, whatever the DC holds).
 HBITMAP CreateCompatibleBitmap(HDC, int16_t width, int16_t height) {

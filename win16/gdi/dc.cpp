@@ -102,7 +102,11 @@ void EnsureDirectFormat(QImage& image) {
     }
 }
 
-HDC CreateSurfaceDC(HWND window, QImage* surface, QPoint origin, const QRect& clip) {
+} // namespace win16::gdi
+
+using namespace win16::gdi;
+
+HDC win16::CreateSurfaceDC(HWND window, QImage* surface, QPoint origin, const QRect& clip) {
     auto dc = std::make_unique<DeviceContext>();
     dc->window = window;
     dc->target = surface;
@@ -113,7 +117,7 @@ HDC CreateSurfaceDC(HWND window, QImage* surface, QPoint origin, const QRect& cl
     return AddContext(std::move(dc));
 }
 
-QRect DeleteSurfaceDC(HDC handle) {
+QRect win16::DeleteSurfaceDC(HDC handle) {
     DeviceContext* dc = FindDC(handle);
     if (!dc)
         return {};
@@ -121,10 +125,6 @@ QRect DeleteSurfaceDC(HDC handle) {
     DeleteDC(handle);
     return dirty;
 }
-
-} // namespace win16::gdi
-
-using namespace win16::gdi;
 
 // CreateCompatibleDC: a memory DC holding the default 1 x 1 bitmap.
 HDC CreateCompatibleDC(HDC) {

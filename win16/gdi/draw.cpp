@@ -154,14 +154,14 @@ std::optional<COLORREF> BrushColor(HBRUSH brush) {
     return object->brush.lbColor;
 }
 
-QBrush BrushOf(HBRUSH brush) {
-    const std::optional<COLORREF> color = BrushColor(brush);
-    return color ? QBrush(ToQColor(*color)) : QBrush(Qt::NoBrush);
-}
-
 } // namespace win16::gdi
 
 using namespace win16::gdi;
+
+QBrush win16::BrushOf(HBRUSH brush) {
+    const std::optional<COLORREF> color = BrushColor(brush);
+    return color ? QBrush(ToQColor(*color)) : QBrush(Qt::NoBrush);
+}
 
 // GetSysColor: the colours of the default scheme.
 COLORREF GetSysColor(int16_t index) {

@@ -121,15 +121,15 @@ QFont SystemFont() {
     return FontFromLogFont(lf);
 }
 
-QFont FontOf(HFONT handle) {
+} // namespace win16::gdi
+
+using namespace win16::gdi;
+
+QFont win16::FontOf(HFONT handle) {
     if (Object* font = FindObject(handle, Kind::Font))
         return font->font;
     return SystemFont();
 }
-
-} // namespace win16::gdi
-
-using namespace win16::gdi;
 
 // CreateFontIndirect: a logical font; Japanese faces map to the installed IPA fonts.
 HFONT CreateFontIndirect(const LOGFONT* logFont) {

@@ -76,18 +76,18 @@ QImage BuiltInIcon(int id) {
     }
 }
 
-QImage IconOf(HICON icon) {
+} // namespace win16::gdi
+
+using namespace win16::gdi;
+
+QImage win16::IconOf(HICON icon) {
     Object* object = FindObject(icon, Kind::Icon);
     return object ? object->image : QImage();
 }
 
-HICON IconFromImage(const QImage& image) {
+HICON win16::IconFromImage(const QImage& image) {
     return AddIcon(image, false);
 }
-
-} // namespace win16::gdi
-
-using namespace win16::gdi;
 
 // LoadIcon: an icon resource of instance's module, or a predefined icon (IDI_xxx). Loading
 // the same icon again gives the same handle, as on the original system.
