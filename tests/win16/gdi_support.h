@@ -51,7 +51,7 @@ struct MemoryDC {
         std::vector<QRgb> pixels;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                pixels.push_back(image.pixel(x, y) & 0xFFFFFF);
+                pixels.push_back(image.pixel(x, y));
         return pixels;
     }
     // A picture in which every pixel differs from its neighbours.
