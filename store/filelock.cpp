@@ -22,7 +22,9 @@ void SleepMs(int ms) {
 } // namespace
 
 FileLock::FileLock(const std::string& path) {
-    const std::string lockPath = path + ".lock";
+    const size_t slash = path.rfind('/');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::string lockPath = path.substr(0, base) + "." + path.substr(base) + ".lock";
     m_fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         // No lock file can exist here (a read-only folder, a missing one): nobody can write

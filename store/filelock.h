@@ -5,8 +5,8 @@
 
 namespace korva2::detail {
 
-// Locks "<path>.lock" beside the file with flock for the object's lifetime. The lock file
-// stays: deleting it would let two processes hold locks on different files of the same name.
+// Locks the hidden ".<name>.lock" beside the file with flock for the object's lifetime. The lock
+// file stays: deleting it would let two processes hold locks on different files of the same name.
 class FileLock {
   public:
     explicit FileLock(const std::string& path);

@@ -135,22 +135,21 @@ static_assert(offsetof(JOBFILEHEADER, RecordCount) == 15);
 static_assert(offsetof(JOBFILEHEADER, Reserved) == 17);
 
 // ---- Name tables (CP932; entry i names value i) ----------------------------------------------
-inline constexpr char kScrollTypeNames[SCROLL_TYPE_COUNT]
-                                      [30] = {
-                                          "\x89\x45\x82\xA9\x82\xE7\x8D\xB6", // 右から左
-                                          "\x8D\xB6\x82\xA9\x82\xE7\x89\x45", // 左から右
-                                          "\x8F\xE3\x82\xA9\x82\xE7\x89\xBA", // 上から下
-                                          "\x89\xBA\x82\xA9\x82\xE7\x8F\xE3", // 下から上
-                                          "\x83\x75\x83\x89\x83\x43\x83\x93\x83\x68\x28\x8F\xE3\x82"
-                                          "\xA9\x82\xE7\x89\xBA\x29", // ブラインド(上から下)
-                                          "\x83\x75\x83\x89\x83\x43\x83\x93\x83\x68\x28\x89\xBA\x82"
-                                          "\xA9\x82\xE7\x8F\xE3\x29", // ブラインド(下から上)
-                                          "\x89\x45\x82\xA9\x82\xE7\x8D\xB6\x28\xCC\xDE\xD8\xDD\xB8"
-                                          "\x29", // 右から左(ﾌﾞﾘﾝｸ)
-                                          "\x8D\xB6\x82\xA9\x82\xE7\x89\x45\x28\xCC\xDE\xD8\xDD\xB8"
-                                          "\x29", // 左から右(ﾌﾞﾘﾝｸ)
-                                          "\x92\x86\x90\x53\x82\xA9\x82\xE7\x83\x59\x81\x5B\x83"
-                                          "\x80", // 中心からズーム
+inline constexpr char kScrollTypeNames[SCROLL_TYPE_COUNT][30] = {
+    "\x89\x45\x82\xA9\x82\xE7\x8D\xB6", // 右から左
+    "\x8D\xB6\x82\xA9\x82\xE7\x89\x45", // 左から右
+    "\x8F\xE3\x82\xA9\x82\xE7\x89\xBA", // 上から下
+    "\x89\xBA\x82\xA9\x82\xE7\x8F\xE3", // 下から上
+    "\x83\x75\x83\x89\x83\x43\x83\x93\x83\x68\x28\x8F\xE3\x82"
+    "\xA9\x82\xE7\x89\xBA\x29", // ブラインド(上から下)
+    "\x83\x75\x83\x89\x83\x43\x83\x93\x83\x68\x28\x89\xBA\x82"
+    "\xA9\x82\xE7\x8F\xE3\x29", // ブラインド(下から上)
+    "\x89\x45\x82\xA9\x82\xE7\x8D\xB6\x28\xCC\xDE\xD8\xDD\xB8"
+    "\x29", // 右から左(ﾌﾞﾘﾝｸ)
+    "\x8D\xB6\x82\xA9\x82\xE7\x89\x45\x28\xCC\xDE\xD8\xDD\xB8"
+    "\x29", // 左から右(ﾌﾞﾘﾝｸ)
+    "\x92\x86\x90\x53\x82\xA9\x82\xE7\x83\x59\x81\x5B\x83"
+    "\x80", // 中心からズーム
 };
 
 inline constexpr char kFinenessNames[3][10] = {

@@ -1,0 +1,341 @@
+// The job file: creation, header check, cursor modes, appending, overwriting and its errors.
+#include "store_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace storetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kJobs = "KOR2JOB.DAT";
+
+std::string Text(const char* utf8Format, const std::string& name) {
+    std::string text = utf8Format;
+    text.replace(text.find("%s"), 2, name);
+    return text;
+}
+
+TEST(JobFile, MissingFileIsCreatedWithAnEmptyHeader) {
+    EXPECT_EQ(GETRECORDCOUNT(kJobs), 0);
+    const auto bytes = ReadBytes(kJobs);
+    ASSERT_EQ(bytes.size(), 37u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "KOR2JOB.DAT");
+    for (size_t i = 11; i < 13; ++i)
+        EXPECT_EQ(bytes[i], 0);
+    EXPECT_EQ(Le16(bytes, 13), 201);
+    EXPECT_EQ(Le16(bytes, 15), 0);
+    for (size_t i = 17; i < 37; ++i)
+        EXPECT_EQ(bytes[i], 0);
+
+    fs::remove(kJobs);
+    JOBRECORD record = Job("x");
+    EXPECT_EQ(KORFILEREAD(kJobs, &record, KORFILE_FIRST), -1);
+    EXPECT_EQ(fs::file_size(kJobs), 37u);
+}
+
+TEST(JobFile, EmptyFileBecomesAValidEmptyFile) {
+    WriteBytes(kJobs, {});
+    uint8_t header[37];
+    EXPECT_EQ(READHEADER(kJobs, header), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header)), "KOR2JOB.DAT");
+    EXPECT_EQ(fs::file_size(kJobs), 37u);
+}
+
+TEST(JobFile, AppendPutsTheRecordAfterTheLastAndNumbersIt) {
+    ASSERT_TRUE(AppendJobs(kJobs, 3));
+    JOBRECORD record = Job("fourth");
+    EXPECT_EQ(KORFILESAVE(kJobs, &record), 1);
+    EXPECT_EQ(record.RecordNo, 3);
+    const auto bytes = ReadBytes(kJobs);
+    ASSERT_EQ(bytes.size(), 37u + 915 * 4);
+    EXPECT_EQ(Le16(bytes, 15), 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 2782 + 264), "fourth");
+}
+
+TEST(JobFile, SaveClearsReservedAreasAndReadRestoresTheRecord) {
+    JOBRECORD record = Job("kept");
+    std::memset(record.Reserved1, 1, sizeof record.Reserved1);
+    std::memset(record.Reserved2, 2, sizeof record.Reserved2);
+    std::memset(record.Reserved3, 3, sizeof record.Reserved3);
+    std::memset(record.Reserved4, 4, sizeof record.Reserved4);
+    record.JobType = JOB_PROGRAM; // message settings stay with a program job
+    std::strcpy(record.ProgramName, "xterm -e top");
+    record.TimerFlag = 0; // conditions kept while the job does not wait
+    record.StartKind[0] = START_WEEKLY;
+    record.StartWeekday[0] = 5;
+    record.StartHour[0] = 12;
+    ASSERT_EQ(KORFILESAVE(kJobs, &record), 1);
+    JOBRECORD cleared = Job("kept");
+    std::memcpy(&cleared, &record, sizeof record);
+    std::memset(cleared.Reserved1, 0, sizeof cleared.Reserved1);
+    std::memset(cleared.Reserved2, 0, sizeof cleared.Reserved2);
+    std::memset(cleared.Reserved3, 0, sizeof cleared.Reserved3);
+    std::memset(cleared.Reserved4, 0, sizeof cleared.Reserved4);
+    EXPECT_EQ(std::memcmp(&record, &cleared, sizeof record), 0);
+
+    JOBRECORD back;
+    std::memset(&back, 0x77, sizeof back);
+    ASSERT_EQ(KORFILEREAD(kJobs, &back, KORFILE_FIRST), 1);
+    EXPECT_EQ(std::memcmp(&back, &record, sizeof back), 0);
+}
+
+TEST(JobFile, CursorModesWalkTheFile) {
+    ASSERT_TRUE(AppendJobs(kJobs, 3));
+    JOBRECORD r;
+    std::vector<std::string> walked;
+    for (int16_t result = KORFILEREAD(kJobs, &r, KORFILE_FIRST); result == 1;
+         result = KORFILEREAD(kJobs, &r, KORFILE_NEXT))
+        walked.push_back(std::to_string(r.RecordNo) + ":" + r.MessageText);
+    EXPECT_EQ(walked, (std::vector<std::string>{"0:job 0", "1:job 1", "2:job 2"}));
+
+    korva2::SetReadCursor(1);
+    ASSERT_EQ(KORFILEREAD(kJobs, &r, KORFILE_CURRENT), 1);
+    EXPECT_STREQ(r.MessageText, "job 1");
+    EXPECT_EQ(korva2::ReadCursor(), 1);
+
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_END), -1);
+    EXPECT_EQ(korva2::ReadCursor(), 3);
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_NEXT), -1);
+
+    korva2::SetReadCursor(-5);
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_CURRENT), -1);
+}
+
+TEST(JobFile, InvalidModeFailsWithoutTouchingCursorOrText) {
+    ASSERT_TRUE(AppendJobs(kJobs, 2));
+    GETRECORDCOUNT("missing-dir/X.DAT"); // leaves an error text behind
+    const std::string before = ErrorText();
+    korva2::SetReadCursor(1);
+    JOBRECORD r = Job("untouched");
+    for (int16_t mode : {4, -1, 100}) {
+        EXPECT_EQ(KORFILEREAD(kJobs, &r, mode), -2) << mode;
+        EXPECT_EQ(korva2::ReadCursor(), 1);
+        EXPECT_EQ(ErrorText(), before);
+        EXPECT_STREQ(r.MessageText, "untouched");
+    }
+}
+
+TEST(JobFile, RecordsBeyondTheFirst64KiBReadAndOverwrite) {
+    ASSERT_TRUE(AppendJobs(kJobs, 80));
+    const auto bytes = ReadBytes(kJobs);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 65917 + 264), "job 72");
+    JOBRECORD r;
+    korva2::SetReadCursor(75);
+    ASSERT_EQ(KORFILEREAD(kJobs, &r, KORFILE_CURRENT), 1);
+    EXPECT_STREQ(r.MessageText, "job 75");
+    std::strcpy(r.MessageText, "changed");
+    ASSERT_EQ(KORFILESAVE(kJobs, &r), 1);
+    EXPECT_EQ(r.RecordNo, 75);
+    EXPECT_EQ(GETRECORDCOUNT(kJobs), 80);
+    korva2::SetReadCursor(0);
+    ASSERT_EQ(KORFILEREAD(kJobs, &r, KORFILE_CURRENT), 1);
+    korva2::SetReadCursor(75);
+    ASSERT_EQ(KORFILEREAD(kJobs, &r, KORFILE_CURRENT), 1);
+    EXPECT_STREQ(r.MessageText, "changed");
+    korva2::SetReadCursor(76);
+    ASSERT_EQ(KORFILEREAD(kJobs, &r, KORFILE_CURRENT), 1);
+    EXPECT_STREQ(r.MessageText, "job 76");
+}
+
+TEST(JobFile, HeaderNameIsComparedCaseSensitively) {
+    ASSERT_TRUE(AppendJobs(kJobs, 1));
+    fs::copy_file(kJobs, "kor2job.dat");
+    fs::copy_file(kJobs, "KOR2DEF.DAT");
+    uint8_t header[37];
+    EXPECT_EQ(READHEADER(kJobs, header), 1);
+    EXPECT_EQ(READHEADER("kor2job.dat", header), -2);
+    EXPECT_EQ(ErrorText(), "kor2job.dat が壊れているか、古いVERSIONのﾌｧｲﾙです");
+
+    // A job file under another name is refused by every function until it is deleted.
+    JOBRECORD r = Job("new");
+    EXPECT_EQ(KORFILEREAD("KOR2DEF.DAT", &r, KORFILE_FIRST), -2);
+    EXPECT_EQ(KORFILESAVE("KOR2DEF.DAT", &r), -2);
+    EXPECT_EQ(GETRECORDCOUNT("KOR2DEF.DAT"), 0);
+    EXPECT_EQ(ErrorText(), "KOR2DEF.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです");
+    EXPECT_EQ(fs::file_size("KOR2DEF.DAT"), 37u + 915);
+    EXPECT_EQ(KORFILEREMOVE("KOR2DEF.DAT"), 1);
+    EXPECT_FALSE(fs::exists("KOR2DEF.DAT"));
+    EXPECT_EQ(KORFILEREMOVE("KOR2DEF.DAT"), 1);
+    EXPECT_EQ(KORFILESAVE("KOR2DEF.DAT", &r), 1);
+}
+
+TEST(JobFile, OlderVersionsReadTheSame) {
+    ASSERT_TRUE(AppendJobs(kJobs, 1));
+    auto bytes = ReadBytes(kJobs);
+    bytes[13] = 200;
+    bytes[14] = 0;
+    WriteBytes(kJobs, bytes);
+    JOBRECORD r;
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_FIRST), 1);
+}
+
+TEST(JobFile, PlausibilityCorrectionFollowsTheDumpFlag) {
+    struct Case {
+        int16_t width, height;
+        int16_t dump;
+        int16_t readWidth, readHeight;
+    };
+    const Case cases[] = {
+        {20000, 20000, 0, 400, 0},
+        {10000, 10000, 0, 10000, 10000},
+        {20000, 20000, 1, 20000, 20000},
+        {-20000, 10001, 0, -20000, 0},
+    };
+    for (const Case& c : cases) {
+        KORFILEREMOVE(kJobs);
+        JOBRECORD r = Job("size");
+        r.WindowWidth = c.width;
+        r.WindowHeight = c.height;
+        ASSERT_EQ(KORFILESAVE(kJobs, &r), 1);
+        EXPECT_EQ(SETDUMPMODE(c.dump), c.dump);
+        ASSERT_EQ(KORFILEREAD(kJobs, &r, KORFILE_FIRST), 1);
+        EXPECT_EQ(r.WindowWidth, c.readWidth) << c.width << " dump " << c.dump;
+        EXPECT_EQ(r.WindowHeight, c.readHeight) << c.height << " dump " << c.dump;
+    }
+    SETDUMPMODE(0);
+}
+
+TEST(JobFile, EachFailureLeavesItsOwnText) {
+    WriteBytes("SHORT.DAT", {'S', 'H', 'O', 'R', 'T'});
+    fs::create_symlink("LOOP.DAT", "LOOP.DAT"); // opening fails, and it is not missing
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"SHORT.DAT", "%s のﾍｯﾀﾞｰ入力に失敗しました"},
+        {"no-such-dir/KOR2JOB.DAT", "%s のCREATEに失敗しました"},
+        {"LOOP.DAT", "%s のｵｰﾌﾟﾝに失敗しました"},
+    };
+    for (const Case& c : cases) {
+        uint8_t header[37];
+        EXPECT_EQ(READHEADER(c.name, header), -2) << c.name;
+        EXPECT_EQ(ErrorText(), Text(c.text, c.name));
+    }
+    EXPECT_EQ(ReadBytes("SHORT.DAT").size(), 5u); // a short header is not overwritten
+}
+
+TEST(JobFile, LaterErrorReplacesALongerOne) {
+    const std::string longName = "no-such-dir/" + std::string(200, 'L') + ".DAT";
+    EXPECT_EQ(GETRECORDCOUNT(longName.c_str()), 0);
+    EXPECT_EQ(GETRECORDCOUNT("nodir/B.DAT"), 0);
+    EXPECT_EQ(ErrorText(), "nodir/B.DAT のCREATEに失敗しました");
+
+    // A name longer than the text holds is cut, never overrun, and never inside a character.
+    const std::string huge = "no-such-dir/" + std::string(300, 'x') + SJ("あ");
+    GETRECORDCOUNT(huge.c_str());
+    char buffer[256];
+    GETFILEERRORSTRING(buffer);
+    EXPECT_LE(std::strlen(buffer), 255u);
+}
+
+TEST(JobFile, FileCutInsideARecordIsReportedBroken) {
+    ASSERT_TRUE(AppendJobs(kJobs, 2));
+    auto bytes = ReadBytes(kJobs);
+    bytes.resize(37 + 915 + 400);
+    WriteBytes(kJobs, bytes);
+    JOBRECORD r = Job("untouched");
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_FIRST), 1);
+    std::strcpy(r.MessageText, "untouched");
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_NEXT), -2);
+    EXPECT_EQ(ErrorText(), "KOR2JOB.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです");
+    EXPECT_STREQ(r.MessageText, "untouched");
+}
+
+TEST(JobFile, CountBeyondTheRecordsIsReportedBroken) {
+    ASSERT_TRUE(AppendJobs(kJobs, 1));
+    for (int16_t count : {2, 32767}) {
+        auto bytes = ReadBytes(kJobs);
+        bytes[15] = uint8_t(count);
+        bytes[16] = uint8_t(count >> 8);
+        WriteBytes(kJobs, bytes);
+        JOBRECORD r;
+        korva2::SetReadCursor(1);
+        EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_CURRENT), -2) << count;
+        korva2::SetReadCursor(count - 1);
+        EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_CURRENT), -2) << count;
+    }
+}
+
+TEST(JobFile, AbsurdCountsGiveNoRecord) {
+    ASSERT_TRUE(AppendJobs(kJobs, 1));
+    auto bytes = ReadBytes(kJobs);
+    bytes[15] = 0xFE; // -2
+    bytes[16] = 0xFF;
+    WriteBytes(kJobs, bytes);
+    JOBRECORD r = Job("x");
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_FIRST), -1);
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_END), -1);
+    EXPECT_EQ(GETRECORDCOUNT(kJobs), -2);
+    EXPECT_EQ(KORFILESAVE(kJobs, &r), -2); // no index to append at
+}
+
+TEST(JobFile, FailedAppendKeepsTheCountAndReportsIt) {
+    ASSERT_TRUE(AppendJobs(kJobs, 2));
+    // The file may not grow: the next record cannot be written.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{37 + 915 * 2 + 100, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    JOBRECORD r = Job("lost");
+    EXPECT_EQ(KORFILESAVE(kJobs, &r), -2);
+    EXPECT_EQ(ErrorText(), "KOR2JOB.DAT の出力に失敗しました");
+    EXPECT_EQ(r.RecordNo, -1);
+    EXPECT_EQ(GETRECORDCOUNT(kJobs), 2);
+    JOBRECORD back;
+    korva2::SetReadCursor(1);
+    EXPECT_EQ(KORFILEREAD(kJobs, &back, KORFILE_CURRENT), 1);
+    EXPECT_EQ(KORFILEREAD(kJobs, &back, KORFILE_NEXT), -1);
+}
+
+TEST(JobFile, OverwriteOutsideTheRecordsIsRefused) {
+    ASSERT_TRUE(AppendJobs(kJobs, 2));
+    for (int16_t index : {2, 50, -2}) {
+        JOBRECORD r = Job("nowhere");
+        r.RecordNo = index;
+        EXPECT_EQ(KORFILESAVE(kJobs, &r), -2) << index;
+        EXPECT_EQ(ErrorText(), "KOR2JOB.DAT の出力に失敗しました");
+    }
+    EXPECT_EQ(fs::file_size(kJobs), 37u + 915 * 2);
+}
+
+TEST(JobFile, NameWithFoldersKeepsOnlyBaseAndExtensionInTheHeader) {
+    fs::create_directory("data");
+    const std::string longName = std::string("data/") + "LONGERJOBNAME.DAT";
+    for (const std::string& name :
+         {std::string("data\\KOR2JOB.DAT"), std::string("data/X.DAT"), longName}) {
+        JOBRECORD r = Job(name);
+        ASSERT_EQ(KORFILESAVE(name.c_str(), &r), 1) << name << ": " << ErrorText();
+        JOBRECORD back;
+        ASSERT_EQ(KORFILEREAD(name.c_str(), &back, KORFILE_FIRST), 1)
+            << name << ": " << ErrorText();
+        EXPECT_EQ(back.MessageText, name);
+    }
+    const auto bytes = ReadBytes("data/KOR2JOB.DAT");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "KOR2JOB.DAT");
+    const auto longBytes = ReadBytes(longName);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(longBytes.data())), "LONGERJOBNAM");
+}
+
+TEST(JobFile, RemoveRecordRewritesTheFileWithoutIt) {
+    ASSERT_TRUE(AppendJobs(kJobs, 3));
+    EXPECT_EQ(korva2::RemoveRecord(kJobs, 3), -1);
+    EXPECT_EQ(korva2::RemoveRecord(kJobs, -1), -1);
+    ASSERT_EQ(korva2::RemoveRecord(kJobs, 1), 1);
+    EXPECT_EQ(fs::file_size(kJobs), 37u + 915 * 2);
+    JOBRECORD r;
+    ASSERT_EQ(KORFILEREAD(kJobs, &r, KORFILE_FIRST), 1);
+    EXPECT_STREQ(r.MessageText, "job 0");
+    ASSERT_EQ(KORFILEREAD(kJobs, &r, KORFILE_NEXT), 1);
+    EXPECT_STREQ(r.MessageText, "job 2");
+    EXPECT_EQ(r.RecordNo, 1);
+    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_NEXT), -1);
+    EXPECT_FALSE(fs::exists(std::string(kJobs) + ".tmp"));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The settings profile: defaults, the library's sections and keys, scroll-type values.
+#include "store_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace storetest;
+
+namespace {
+
+std::string Profile() {
+    std::ifstream in("korva2.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteProfile(const std::string& text) {
+    std::ofstream("korva2.ini") << text;
+}
+
+TEST(Profile, MissingProfileGivesTheDefaults) {
+    EXPECT_EQ(GETPROFILEICONIC(), 0);
+    EXPECT_EQ(GETPROFILEDEFNONE(), 1);
+    EXPECT_EQ(GETPROFILE3D(), 0);
+    EXPECT_EQ(GETPROFILERANCHA(), 0);
+    for (int16_t type = 0; type < SCROLL_TYPE_COUNT; ++type) {
+        int16_t fineness = -1, speed = -1;
+        EXPECT_EQ(GETPROFILESCROLLTYPE(type, &fineness, &speed), 4);
+        EXPECT_EQ(fineness, 0);
+        EXPECT_EQ(speed, 50);
+    }
+}
+
+TEST(Profile, SettingsRoundTripThroughTheirKeys) {
+    struct Case {
+        int16_t (*set)(int16_t);
+        int16_t (*get)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {SETPROFILEICONIC, GETPROFILEICONIC, "ICONIC=1"},
+        {SETPROFILEDEFNONE, GETPROFILEDEFNONE, "DEFNONE=0"},
+        {SETPROFILE3D, GETPROFILE3D, "3D=1"},
+        {SETPROFILERANCHA, GETPROFILERANCHA, "RANCHA=1"},
+    };
+    for (const Case& c : cases) {
+        const int16_t value = c.line[std::strlen(c.line) - 1] - '0';
+        EXPECT_NE(c.set(value), 0);
+        EXPECT_EQ(c.get(), value);
+        EXPECT_NE(Profile().find(c.line), std::string::npos) << c.line;
+    }
+    EXPECT_NE(Profile().find("[ENVIROMENT]"), std::string::npos);
+}
+
+TEST(Profile, OnlyTheSectionSpelledSoIsRead) {
+    WriteProfile("[ENVIRONMENT]\nICONIC=1\nDEFNONE=0\n3D=1\nRANCHA=1\n");
+    EXPECT_EQ(GETPROFILEICONIC(), 0);
+    EXPECT_EQ(GETPROFILEDEFNONE(), 1);
+    EXPECT_EQ(GETPROFILE3D(), 0);
+    EXPECT_EQ(GETPROFILERANCHA(), 0);
+}
+
+TEST(Profile, ScrollTypeIsWrittenAsTwoNumbers) {
+    EXPECT_NE(SETPROFILESCROLLTYPE(4, 1, 120), 0);
+    EXPECT_NE(Profile().find("[SCROLLTYPE]"), std::string::npos);
+    EXPECT_NE(Profile().find("TYPE04=1 120"), std::string::npos);
+    int16_t fineness = 0, speed = 0;
+    EXPECT_EQ(GETPROFILESCROLLTYPE(4, &fineness, &speed), 5);
+    EXPECT_EQ(fineness, 1);
+    EXPECT_EQ(speed, 120);
+}
+
+TEST(Profile, HandEditedScrollTypesReadTheirLeadingDigits) {
+    struct Case {
+        const char* value;
+        int16_t fineness, speed;
+    };
+    const Case cases[] = {
+        {"2  80", 2, 0},
+        {"1 60ms", 1, 60},
+        {"07 050", 7, 50},
+        {"3", 3, 0},
+        {"x y", 0, 0},
+        {"1 99999", 1, 32767},
+        {"1 2222222222222222222222222222222222222222222222222", 1, 32767},
+    };
+    for (const Case& c : cases) {
+        WriteProfile(std::string("[SCROLLTYPE]\nTYPE08=") + c.value + "\n");
+        int16_t fineness = -1, speed = -1;
+        GETPROFILESCROLLTYPE(8, &fineness, &speed);
+        EXPECT_EQ(fineness, c.fineness) << c.value;
+        EXPECT_EQ(speed, c.speed) << c.value;
+    }
+}
+
+TEST(Profile, UnusualScrollTypeNumbersMakeTheirOwnKeys) {
+    EXPECT_NE(SETPROFILESCROLLTYPE(-1, 2, 60), 0);
+    EXPECT_NE(SETPROFILESCROLLTYPE(12, 1, 70), 0);
+    EXPECT_NE(Profile().find("TYPE-1=2 60"), std::string::npos);
+    EXPECT_NE(Profile().find("TYPE12=1 70"), std::string::npos);
+    int16_t fineness = 0, speed = 0;
+    GETPROFILESCROLLTYPE(12, &fineness, &speed);
+    EXPECT_EQ(speed, 70);
+    EXPECT_EQ(GETPROFILESCROLLTYPE(3, nullptr, nullptr), 4);
+}
+
+} // namespace

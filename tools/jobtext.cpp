@@ -1,0 +1,221 @@
+// Records as UTF-8 text for korjob, and start options parsed into start conditions.
+#include "jobtext.h"
+
+#include "win16/codepage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace korjob {
+
+namespace {
+
+std::string Utf8(const char* cp932, size_t size) {
+    return win16::Cp932ToUtf8(std::string_view(cp932, strnlen(cp932, size)));
+}
+
+template <size_t N> std::string Utf8(const char (&field)[N]) {
+    return Utf8(field, N);
+}
+
+// A text on one line: control characters would break the list's lines and columns.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return text;
+}
+
+std::string TwoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+std::optional<std::pair<int, int>> ParseTime(const std::string& text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const auto hour = ParseNumber(text.substr(0, colon), 0, 23);
+    const auto minute = ParseNumber(text.substr(colon + 1), 0, 59);
+    if (!hour || !minute)
+        return std::nullopt;
+    return std::pair{*hour, *minute};
+}
+
+std::optional<int> ParseWeekday(const std::string& text) {
+    static const char* const names[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+    for (int i = 0; i < 7; ++i)
+        if (strcasecmp(text.c_str(), names[i]) == 0)
+            return i;
+    return ParseNumber(text, 0, 6);
+}
+
+} // namespace
+
+std::optional<int> ParseNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 6)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::string FormatStart(const JOBRECORD& r, int slot) {
+    const int kind = r.StartKind[slot];
+    const std::string label = kind >= 1 && kind <= 5 ? Utf8(kStartKindLabels[kind]) : "[?]";
+    const std::string month = kind == START_YEARLY ? TwoDigits(r.StartMonth[slot]) : "--";
+    const std::string day =
+        kind == START_YEARLY || kind == START_MONTHLY ? TwoDigits(r.StartDay[slot]) : "--";
+    const int weekday = r.StartWeekday[slot];
+    std::string weekdayName = "--";
+    if (kind == START_WEEKLY)
+        weekdayName = weekday >= 0 && weekday < 7 ? Utf8(kWeekdayNames[weekday]) : "?";
+    const std::string hour = kind >= 1 && kind <= 4 ? TwoDigits(r.StartHour[slot]) : "--";
+    return label + " " + month + "/" + day + " " + weekdayName + " " + hour + ":" +
+           TwoDigits(r.StartMinute[slot]);
+}
+
+std::string FormatListLine(const JOBRECORD& r) {
+    std::string flags;
+    const auto flag = [&flags](bool on, const char* name) {
+        if (on)
+            flags += (flags.empty() ? "" : ",") + std::string(name);
+    };
+    flag(r.SaveFlag, "save");
+    flag(r.AutoStart == 1, "auto");
+    flag(r.TimerFlag, "timer");
+    flag(r.TimeSignal, "signal");
+    std::string starts;
+    for (int i = 0; i < JOB_MAX_STARTS && r.StartKind[i] != START_NONE; ++i)
+        starts += (starts.empty() ? "" : ", ") + FormatStart(r, i);
+    const std::string text = r.JobType == JOB_MESSAGE ? Utf8(r.MessageText) : Utf8(r.ProgramName);
+    const char* type = r.JobType == JOB_MESSAGE   ? "message"
+                       : r.JobType == JOB_PROGRAM ? "program"
+                                                  : "unknown";
+    return std::to_string(r.RecordNo) + "\t" + type + "\t" + (flags.empty() ? "-" : flags) + "\t" +
+           (starts.empty() ? "-" : starts) + "\t" + OneLine(text);
+}
+
+std::string FormatFields(const JOBRECORD& r) {
+    std::string out;
+    const auto line = [&out](const char* name, const std::string& value) {
+        out += std::string(name) + ": " + value + "\n";
+    };
+    const auto number = [&line](const char* name, long value) {
+        line(name, std::to_string(value));
+    };
+    const auto color = [&line](const char* name, uint32_t value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", value);
+        line(name, text);
+    };
+    number("RecordNo", r.RecordNo);
+    number("JobType", r.JobType);
+    number("SaveFlag", r.SaveFlag);
+    number("AutoStart", r.AutoStart);
+    number("RepeatCount", r.RepeatCount);
+    line("Note", OneLine(Utf8(r.Note)));
+    number("TimeSignal", r.TimeSignal);
+    line("MessageText", OneLine(Utf8(r.MessageText)));
+    number("Speed", r.Speed);
+    number("Fineness", r.Fineness);
+    number("Position", r.Position);
+    number("ScrollType", r.ScrollType);
+    number("FontHeight", r.FontHeight);
+    number("FontWeight", r.FontWeight);
+    number("FontItalic", r.FontItalic);
+    line("FontFace", OneLine(Utf8(r.FontFace)));
+    color("TextColor", r.TextColor);
+    color("BackColor", r.BackColor);
+    number("WindowWidth", r.WindowWidth);
+    number("WindowHeight", r.WindowHeight);
+    number("TimerFlag", r.TimerFlag);
+    for (int i = 0; i < JOB_MAX_STARTS; ++i) {
+        char values[96];
+        std::snprintf(values, sizeof values, "kind %d month %d day %d hour %d minute %d weekday %d",
+                      r.StartKind[i], r.StartMonth[i], r.StartDay[i], r.StartHour[i],
+                      r.StartMinute[i], r.StartWeekday[i]);
+        std::string value = values;
+        if (r.StartKind[i] != START_NONE)
+            value += "  " + FormatStart(r, i);
+        line(("Start" + std::to_string(i)).c_str(), value);
+    }
+    line("ProgramName", OneLine(Utf8(r.ProgramName)));
+    return out;
+}
+
+int StartOptionValues(const std::string& option) {
+    if (option == "at" || option == "daily" || option == "hourly")
+        return 1;
+    if (option == "weekday" || option == "monthly" || option == "yearly")
+        return 2;
+    return 0;
+}
+
+std::optional<StartCondition> ParseStart(const std::string& option, const std::string& value,
+                                         const std::string& time, const std::tm& now) {
+    StartCondition c;
+    if (option == "hourly") {
+        const auto minute = ParseNumber(value, 0, 59);
+        if (!minute)
+            return std::nullopt;
+        c.kind = START_HOURLY;
+        c.minute = int16_t(*minute);
+        return c;
+    }
+    const auto hm = ParseTime(StartOptionValues(option) == 1 ? value : time);
+    if (!hm)
+        return std::nullopt;
+    c.hour = int16_t(hm->first);
+    c.minute = int16_t(hm->second);
+    if (option == "daily") {
+        c.kind = START_DAILY;
+    } else if (option == "at") {
+        // The next time the clock shows HH:MM, as a date of the year.
+        std::tm when = now;
+        if (hm->first * 60 + hm->second <= now.tm_hour * 60 + now.tm_min)
+            when.tm_mday += 1;
+        when.tm_hour = 12; // normalise the date away from daylight-saving edges
+        when.tm_isdst = -1;
+        std::mktime(&when);
+        c.kind = START_YEARLY;
+        c.month = int16_t(when.tm_mon + 1);
+        c.day = int16_t(when.tm_mday);
+    } else if (option == "weekday") {
+        const auto weekday = ParseWeekday(value);
+        if (!weekday)
+            return std::nullopt;
+        c.kind = START_WEEKLY;
+        c.weekday = int16_t(*weekday);
+    } else if (option == "monthly") {
+        const auto day = ParseNumber(value, 1, 31);
+        if (!day)
+            return std::nullopt;
+        c.kind = START_MONTHLY;
+        c.day = int16_t(*day);
+    } else if (option == "yearly") {
+        const size_t slash = value.find('/');
+        if (slash == std::string::npos)
+            return std::nullopt;
+        const auto month = ParseNumber(value.substr(0, slash), 1, 12);
+        const auto day = ParseNumber(value.substr(slash + 1), 1, 31);
+        if (!month || !day)
+            return std::nullopt;
+        c.kind = START_YEARLY;
+        c.month = int16_t(*month);
+        c.day = int16_t(*day);
+    } else {
+        return std::nullopt;
+    }
+    return c;
+}
+
+} // namespace korjob

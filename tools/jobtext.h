@@ -1,0 +1,38 @@
+// korjob's text side: records and start conditions as UTF-8 lines, options parsed into slots.
+#pragma once
+
+#include "jobrecord.h"
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace korjob {
+
+// One start condition in the start list's notation, columns separated by spaces:
+// "[月] 01/15 -- 12:30", "[分] --/-- -- --:05".
+std::string FormatStart(const JOBRECORD& record, int slot);
+
+// The one-line summary: index, type, flags, start conditions, text (tab-separated).
+std::string FormatListLine(const JOBRECORD& record);
+
+// Every field, one "Name: value" line each.
+std::string FormatFields(const JOBRECORD& record);
+
+struct StartCondition {
+    int16_t kind = START_NONE;
+    int16_t month = 0, day = 0, hour = 0, minute = 0, weekday = 0;
+};
+
+// Parses the value(s) of one start option (without the leading "--"); nothing when they do
+// not fit the option. now decides the date of "at".
+std::optional<StartCondition> ParseStart(const std::string& option, const std::string& value,
+                                         const std::string& time, const std::tm& now);
+
+// How many values after the option name a start option takes (0 = not a start option).
+int StartOptionValues(const std::string& option);
+
+// A decimal number within [low, high], the whole text.
+std::optional<int> ParseNumber(const std::string& text, int low, int high);
+
+} // namespace korjob

@@ -1,0 +1,219 @@
+// korjob: lists, shows, adds and removes the jobs of a job file from the command line.
+#include "jobtext.h"
+
+#include "win16/codepage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDefaultFile = "KOR2JOB.DAT";
+constexpr const char* kDefaultJobFile = "KOR2DEF.DAT";
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1; // the store refused, or no such record
+constexpr int kUsage = 2;
+
+const char kUsageText[] =
+    "usage: korjob list [FILE]\n"
+    "       korjob show N [FILE]\n"
+    "       korjob add-message TEXT [OPTION]...\n"
+    "       korjob add-program CMDLINE [OPTION]...\n"
+    "       korjob remove N [FILE]\n"
+    "\n"
+    "Start options (up to 10, any mix):\n"
+    "  --at HH:MM             the next time the clock shows HH:MM (as a date of the year)\n"
+    "  --daily HH:MM          every day\n"
+    "  --weekday D HH:MM      every week; D is 0-6 (0 = Sunday) or sun..sat\n"
+    "  --monthly DD HH:MM     every month on day DD\n"
+    "  --yearly MM/DD HH:MM   every year on that date\n"
+    "  --hourly MM            every hour at minute MM\n"
+    "Other options:\n"
+    "  --auto                 start the job whenever the scheduler starts\n"
+    "  --repeat N             close the message after N passes (0-999, 0 = never)\n"
+    "  --effect T             scroll type 0-8\n"
+    "  --file FILE            the job file to add to\n"
+    "\n"
+    "FILE defaults to KOR2JOB.DAT in the current directory. New jobs start from the\n"
+    "default job in KOR2DEF.DAT there. Texts are UTF-8.\n";
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "korjob: %s\n\n%s", problem.c_str(), kUsageText);
+    return kUsage;
+}
+
+int StoreError() {
+    char text[256];
+    GETFILEERRORSTRING(text);
+    std::fprintf(stderr, "korjob: %s\n", win16::Cp932ToUtf8(text).c_str());
+    return kFailed;
+}
+
+int List(const std::string& file) {
+    JOBRECORD record;
+    int16_t result = KORFILEREAD(file.c_str(), &record, KORFILE_FIRST);
+    for (; result == 1; result = KORFILEREAD(file.c_str(), &record, KORFILE_NEXT))
+        std::printf("%s\n", korjob::FormatListLine(record).c_str());
+    return result == -2 ? StoreError() : kOk;
+}
+
+int Show(int16_t index, const std::string& file) {
+    JOBRECORD record;
+    korva2::SetReadCursor(index);
+    const int16_t result = KORFILEREAD(file.c_str(), &record, KORFILE_CURRENT);
+    if (result == -2)
+        return StoreError();
+    if (result != 1) {
+        std::fprintf(stderr, "korjob: %s has no record %d\n", win16::Cp932ToUtf8(file).c_str(),
+                     index);
+        return kFailed;
+    }
+    std::printf("%s", korjob::FormatFields(record).c_str());
+    return kOk;
+}
+
+int Remove(int16_t index, const std::string& file) {
+    const int16_t result = korva2::RemoveRecord(file.c_str(), index);
+    if (result == -2)
+        return StoreError();
+    if (result != 1) {
+        std::fprintf(stderr, "korjob: %s has no record %d\n", win16::Cp932ToUtf8(file).c_str(),
+                     index);
+        return kFailed;
+    }
+    return kOk;
+}
+
+// A new job as the option editor makes one: built-in values, then the default job.
+void StartFromDefault(JOBRECORD* record) {
+    korva2::FillNewRecord(record);
+    const int16_t result = KORFILEREAD(kDefaultJobFile, record, KORFILE_FIRST);
+    if (result == 1) {
+        record->RecordNo = JOB_RECORD_NEW;
+    } else if (result == -2) {
+        char text[256];
+        GETFILEERRORSTRING(text);
+        std::fprintf(stderr, "korjob: %s; using the built-in job values\n",
+                     win16::Cp932ToUtf8(text).c_str());
+        korva2::FillNewRecord(record);
+    }
+}
+
+int Add(bool program, const std::vector<std::string>& args) {
+    if (args.empty())
+        return Usage(program ? "add-program needs a command line" : "add-message needs a text");
+    JOBRECORD record;
+    StartFromDefault(&record);
+    const std::string text = win16::Utf8ToCp932(args[0]);
+    char* field = program ? record.ProgramName : record.MessageText;
+    const size_t size = program ? sizeof record.ProgramName : sizeof record.MessageText;
+    if (text.size() >= size)
+        return Usage((program ? "the command line" : "the text") + std::string(" is longer than ") +
+                     std::to_string(size - 1) + " bytes");
+    if (text.empty())
+        return Usage(program ? "the command line is empty" : "the text is empty");
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), text.size());
+    record.JobType = program ? JOB_PROGRAM : JOB_MESSAGE;
+    record.SaveFlag = 1;
+    record.AutoStart = 0;
+    std::memset(record.StartKind, 0, sizeof record.StartKind * 6);
+
+    std::string file = kDefaultFile;
+    int starts = 0;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0)
+            return Usage("unexpected argument '" + arg + "'");
+        const std::string option = arg.substr(2);
+        const int values = korjob::StartOptionValues(option);
+        const bool takesValue =
+            values || option == "repeat" || option == "effect" || option == "file";
+        if (takesValue && i + std::max(values, 1) >= args.size())
+            return Usage(arg + " needs " + (values == 2 ? "two values" : "a value"));
+        if (values) {
+            const std::string& value = args[++i];
+            const std::string time = values == 2 ? args[++i] : "";
+            const auto condition = korjob::ParseStart(option, value, time, local);
+            if (!condition)
+                return Usage("bad value for " + arg);
+            if (starts == JOB_MAX_STARTS)
+                return Usage("a job holds at most 10 start conditions");
+            record.StartKind[starts] = condition->kind;
+            record.StartMonth[starts] = condition->month;
+            record.StartDay[starts] = condition->day;
+            record.StartHour[starts] = condition->hour;
+            record.StartMinute[starts] = condition->minute;
+            record.StartWeekday[starts] = condition->weekday;
+            ++starts;
+        } else if (option == "auto") {
+            record.AutoStart = 1;
+        } else if (option == "repeat") {
+            const auto n = korjob::ParseNumber(args[++i], 0, 999);
+            if (!n)
+                return Usage("--repeat takes 0 to 999");
+            record.RepeatCount = int16_t(*n);
+        } else if (option == "effect") {
+            const auto n = korjob::ParseNumber(args[++i], 0, SCROLL_TYPE_COUNT - 1);
+            if (!n)
+                return Usage("--effect takes 0 to 8");
+            record.ScrollType = int16_t(*n);
+        } else if (option == "file") {
+            file = args[++i];
+        } else {
+            return Usage("unknown option '" + arg + "'");
+        }
+    }
+    record.TimerFlag = starts > 0 ? 1 : 0;
+    const std::string name = win16::Utf8ToCp932(file);
+    if (KORFILESAVE(name.c_str(), &record) != 1)
+        return StoreError();
+    std::printf("%d\n", record.RecordNo);
+    return kOk;
+}
+
+// The optional FILE after a command's own arguments, as CP932.
+bool FileArgument(const std::vector<std::string>& args, size_t at, std::string* file) {
+    if (args.size() > at + 1)
+        return false;
+    *file = win16::Utf8ToCp932(args.size() == at + 1 ? args[at] : kDefaultFile);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Usage("no command");
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "-h" || command == "--help" || command == "help") {
+        std::printf("%s", kUsageText);
+        return kOk;
+    }
+    std::string file;
+    if (command == "list") {
+        if (!FileArgument(args, 0, &file))
+            return Usage("list takes at most a file name");
+        return List(file);
+    }
+    if (command == "show" || command == "remove") {
+        const auto index = args.empty() ? std::nullopt : korjob::ParseNumber(args[0], 0, 32767);
+        if (!index)
+            return Usage(command + " needs a record number");
+        if (!FileArgument(args, 1, &file))
+            return Usage(command + " takes a record number and at most a file name");
+        return command == "show" ? Show(int16_t(*index), file) : Remove(int16_t(*index), file);
+    }
+    if (command == "add-message" || command == "add-program")
+        return Add(command == "add-program", args);
+    return Usage("unknown command '" + command + "'");
+}
