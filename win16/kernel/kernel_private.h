@@ -14,6 +14,8 @@ HINSTANCE RegisterProgramModule(const std::string& executablePath);
 HINSTANCE ProgramInstance();
 // Absolute path of a module's file, empty for an unknown handle.
 std::string ModulePath(HINSTANCE module);
+// Lower-case module name of a file: "kormain" for .../kormain, "korva2" for libkorva2.so.
+std::string ModuleName(const std::string& path);
 
 // ---- instance.cpp: instances on the desktop ----
 // Claims this process's instance slot for executablePath on the desktop (held until the

@@ -1,0 +1,130 @@
+// Program start: command-line words, program lookup, error codes, detached children.
+#include "win16/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Waits for a file that a started program writes; a generous bound, not a measurement.
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 3000; ++i) {
+        if (fs::exists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void MakeFile(const std::string& path, const std::string& content, fs::perms mode) {
+    fs::create_directories(fs::path(path).parent_path().empty() ? "."
+                                                                : fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    fs::permissions(path, mode);
+}
+
+// A script that touches the file named by its first argument.
+void MakeScript(const std::string& path) {
+    MakeFile(path, "#!/bin/sh\necho ran > \"$1\"\n", fs::perms(0755));
+}
+
+TEST(ExecTest, RunsTheProgramBesideUsWithItsArgumentsInItsOwnSession) {
+    // Upper case and ".exe" on a program that lives in the test's own folder.
+    const UINT result =
+        WinExec("EXEC_WRITER_PEER.EXE out.txt \"a  b\" c\\d \x95\x5C \"\"", SW_SHOW);
+    ASSERT_GE(result, 32u);
+    ASSERT_TRUE(WaitForFile("out.txt"));
+    const std::vector<std::string> lines = Lines("out.txt");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "a  b");
+    EXPECT_EQ(lines[1], "c\\d"); // arguments keep their backslashes
+    EXPECT_EQ(lines[2], "表");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], fs::current_path().string());
+    EXPECT_NE(lines[5], std::to_string(getsid(0)));
+}
+
+TEST(ExecTest, FindsProgramsWithoutRegardToCaseOrExtension) {
+    MakeScript("Tools/Bin/run.sh");
+    MakeScript("pathdir/PathProg");
+    const std::string path = (fs::current_path() / "pathdir").string() + ":/usr/bin:/bin";
+    setenv("PATH", path.c_str(), 1);
+    const std::string absolute = (fs::current_path() / "TOOLS/bin/Run.sh").string();
+    struct Case {
+        std::string command;
+        std::string marker;
+    } cases[] = {
+        {"Tools/Bin/run.sh m1", "m1"},
+        {"tools\\BIN\\RUN.SH m2", "m2"},
+        {".\\tools\\bin\\run.sh.exe m3", "m3"},
+        {absolute + " m4", "m4"},
+        {"pathprog.com m5", "m5"},
+        {"PATHPROG m6", "m6"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GE(WinExec(c.command.c_str(), SW_SHOW), 32u) << c.command;
+        EXPECT_TRUE(WaitForFile(c.marker)) << c.command;
+    }
+}
+
+TEST(ExecTest, ReportsTheOriginalErrorCodes) {
+    MakeFile("plain.txt", "just text\n", fs::perms(0644));
+    MakeFile("garbage", std::string("\x01\x02\x03\x04 not a program", 20), fs::perms(0755));
+    MakeFile("locked", "#!/bin/sh\n", fs::perms::none);
+    MakeFile("nointerp", "#!/no/such/interpreter\n", fs::perms(0755));
+    fs::create_directory("adir");
+    struct Case {
+        const char* command;
+        UINT code;
+    } cases[] = {
+        {"no-such-program", 2},
+        {"no-such-program.exe arg", 2},
+        {"", 2},
+        {"   ", 2},
+        {"nodir\\prog.exe", 3},
+        {"plain.txt\\x", 3},
+        {"plain.txt", 11},
+        {"garbage", 11},
+        {"./locked", 5},
+        {"./adir", 5},
+        {"nointerp", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WinExec(c.command, SW_SHOW), c.code) << "[" << c.command << "]";
+    EXPECT_EQ(WinExec(nullptr, SW_SHOW), 2u);
+}
+
+TEST(ExecTest, LeavesNoChildBehind) {
+    MakeScript("quick.sh");
+    for (const char* marker : {"q1", "q2", "q3"}) {
+        ASSERT_GE(WinExec((std::string("./quick.sh ") + marker).c_str(), SW_SHOW), 32u);
+        ASSERT_TRUE(WaitForFile(marker));
+    }
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+// Program start: WinExec splits a command line, finds the program and starts it detached.
+#include "win16/codepage.h"
+#include "win16/kernel.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef CLOSE_RANGE_CLOEXEC
+#define CLOSE_RANGE_CLOEXEC (1U << 2)
+#endif
+
+namespace {
+
+// The platform's error codes of a failed program start.
+constexpr UINT kOutOfResources = 0;
+constexpr UINT kFileNotFound = 2;
+constexpr UINT kPathNotFound = 3;
+constexpr UINT kAccessDenied = 5;
+constexpr UINT kNotExecutable = 11;
+constexpr UINT kStarted = 33;
+
+// Words at blanks; double quotes group blanks into a word and are dropped.
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty())
+        return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+struct Match {
+    int error = 0; // 0, ENOENT or EACCES
+    std::string path;
+};
+
+// The entry of dir called name: the exact name, else the first that differs only in case.
+Match FindEntry(const std::string& dir, const std::string& name) {
+    struct stat st {};
+    const std::string exact = Join(dir, name);
+    if (stat(exact.c_str(), &st) == 0)
+        return {0, exact};
+    if (errno == EACCES)
+        return {EACCES, {}};
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return {errno == EACCES ? EACCES : ENOENT, {}};
+    const std::string wanted = Lower(name);
+    std::string best;
+    while (const dirent* entry = readdir(d)) {
+        const std::string candidate = entry->d_name;
+        if (Lower(candidate) == wanted && (best.empty() || candidate < best))
+            best = candidate;
+    }
+    closedir(d);
+    if (best.empty())
+        return {ENOENT, {}};
+    return {0, Join(dir, best)};
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The program's file in dir: its name, or without ".exe"/".com" when only that exists.
+Match FindProgramIn(const std::string& dir, const std::string& name) {
+    Match m = FindEntry(dir, name);
+    const std::string lower = Lower(name);
+    if (m.error == ENOENT && lower.size() > 4 &&
+        (lower.ends_with(".exe") || lower.ends_with(".com")))
+        m = FindEntry(dir, name.substr(0, name.size() - 4));
+    return m;
+}
+
+struct Lookup {
+    UINT error = 0;
+    std::string path;
+};
+
+// A name with a directory: each component is matched without regard to case.
+Lookup ResolvePath(const std::string& name) {
+    std::string dir = name.front() == '/' ? "/" : "";
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        parts.push_back(name.substr(start, end - start));
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part.empty() || part == "." || part == "..") {
+            if (!part.empty())
+                dir = Join(dir, part);
+            continue;
+        }
+        const Match m = FindEntry(dir, part);
+        if (m.error == EACCES)
+            return {kAccessDenied, {}};
+        if (m.error || !IsDirectory(m.path))
+            return {kPathNotFound, {}};
+        dir = m.path;
+    }
+    if (parts.back().empty())
+        return {kFileNotFound, {}};
+    const Match m = FindProgramIn(dir, parts.back());
+    if (m.error)
+        return {m.error == EACCES ? kAccessDenied : kFileNotFound, {}};
+    return {0, m.path};
+}
+
+std::string ProgramFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    const std::string path(buffer, static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+// A bare name: the current directory, the running program's folder, then PATH.
+Lookup Search(const std::string& name) {
+    std::vector<std::string> dirs{"", ProgramFolder()};
+    const char* pathVariable = std::getenv("PATH");
+    const std::string path = pathVariable ? pathVariable : "";
+    for (std::size_t start = 0; start <= path.size() && pathVariable;) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos)
+            end = path.size();
+        dirs.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    bool denied = false;
+    for (const std::string& dir : dirs) {
+        const Match m = FindProgramIn(dir, name);
+        denied = denied || m.error == EACCES;
+        if (!m.error && !IsDirectory(m.path))
+            return {0, m.path};
+    }
+    return {denied ? kAccessDenied : kFileNotFound, {}};
+}
+
+// What a file that cannot be run is, before any process is made for it.
+UINT CheckRunnable(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == EACCES ? kAccessDenied : kFileNotFound;
+    if (!S_ISREG(st.st_mode))
+        return kAccessDenied;
+    // A readable file without execute permission is a document, not a program.
+    if ((st.st_mode & 0111) == 0)
+        return (st.st_mode & 0444) ? kNotExecutable : kAccessDenied;
+    return 0;
+}
+
+UINT ExecError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+        return kFileNotFound;
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
+        return kAccessDenied;
+    case E2BIG:
+    case ENOMEM:
+    case EAGAIN:
+    case EMFILE:
+    case ENFILE:
+        return kOutOfResources;
+    default:
+        return kNotExecutable;
+    }
+}
+
+void WriteError(int fd, int error) {
+    while (write(fd, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+}
+
+// Starts path detached: its own session, a grandchild of ours so no zombie stays behind.
+// An exec failure comes back through a pipe that closes by itself on success.
+UINT Start(const std::string& path, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return kOutOfResources;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return kOutOfResources;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls from here on: the parent may have other threads.
+        close(pipeFds[0]);
+        setsid();
+        const pid_t grandchild = fork();
+        if (grandchild < 0) {
+            WriteError(pipeFds[1], EAGAIN);
+            _exit(1);
+        }
+        if (grandchild > 0)
+            _exit(0);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig)
+            sigaction(sig, &byDefault, nullptr);
+        // Descriptors the program did not mean to share (locks, sockets) stay behind.
+        syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+        execv(path.c_str(), argv.data());
+        WriteError(pipeFds[1], errno);
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t n;
+    while ((n = read(pipeFds[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(pipeFds[0]);
+    return n == static_cast<ssize_t>(sizeof error) ? ExecError(error) : kStarted;
+}
+
+} // namespace
+
+// WinExec: starts a program from a command line; below 32 is the platform's error code.
+// The show state is the started program's own business here.
+UINT WinExec(LPCSTR cmdLine, UINT /*show*/) {
+    if (!cmdLine)
+        return kFileNotFound;
+    std::vector<std::string> words = SplitWords(win16::Cp932ToUtf8(cmdLine));
+    if (words.empty() || words.front().empty())
+        return kFileNotFound;
+    std::string name = words.front();
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const Lookup found = name.find('/') == std::string::npos ? Search(name) : ResolvePath(name);
+    if (found.error)
+        return found.error;
+    if (const UINT error = CheckRunnable(found.path))
+        return error;
+    words.front() = found.path;
+    return Start(found.path, std::move(words));
+}
