@@ -1,0 +1,218 @@
+// korjob run as a program over job files made by the library, and its errors.
+#include "jobrecord.h"
+
+#include "win16/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const char* path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Result Korjob(std::vector<std::string> args) {
+    args.insert(args.begin(), std::string(BIN_DIR) + "/korjob");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "korjob.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, "korjob.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Result result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&files);
+    result.out = Slurp("korjob.out");
+    result.err = Slurp("korjob.err");
+    return result;
+}
+
+JOBRECORD Message(const char* utf8) {
+    JOBRECORD r;
+    korva2::FillNewRecord(&r);
+    std::strcpy(r.MessageText, win16::Utf8ToCp932(utf8).c_str());
+    r.SaveFlag = 1;
+    return r;
+}
+
+void SaveJobs() {
+    JOBRECORD yearly = Message("会議です");
+    yearly.TimerFlag = 1;
+    yearly.StartKind[0] = START_YEARLY;
+    yearly.StartMonth[0] = 1;
+    yearly.StartDay[0] = 15;
+    yearly.StartHour[0] = 12;
+    yearly.StartMinute[0] = 30;
+    yearly.StartKind[1] = START_WEEKLY;
+    yearly.StartWeekday[1] = 1;
+    yearly.StartHour[1] = 9;
+    yearly.StartKind[2] = START_HOURLY;
+    yearly.StartMinute[2] = 5;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &yearly), 1);
+    JOBRECORD program = Message("unused");
+    program.JobType = JOB_PROGRAM;
+    program.AutoStart = 1;
+    std::strcpy(program.ProgramName, "xterm -e top");
+    program.StartKind[0] = START_MONTHLY; // kept, but the job does not wait
+    program.StartDay[0] = 3;
+    program.StartHour[0] = 8;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &program), 1);
+    JOBRECORD daily = Message("Lunch");
+    daily.SaveFlag = 0;
+    daily.TimeSignal = 1;
+    daily.TimerFlag = 1;
+    daily.StartKind[0] = START_DAILY;
+    daily.StartHour[0] = 12;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &daily), 1);
+}
+
+TEST(Korjob, ListsEveryRecordOfALibraryFile) {
+    SaveJobs();
+    const Result r = Korjob({"list"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "0\tmessage\tsave,timer\t[月] 01/15 -- 12:30, [曜日] --/-- 月曜 09:00, "
+                     "[分] --/-- -- --:05\t会議です\n"
+                     "1\tprogram\tsave,auto\t[日] --/03 -- 08:00\txterm -e top\n"
+                     "2\tmessage\ttimer,signal\t[時間] --/-- -- 12:00\tLunch\n");
+}
+
+TEST(Korjob, ShowsEveryField) {
+    SaveJobs();
+    const Result r = Korjob({"show", "1", "KOR2JOB.DAT"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* line :
+         {"RecordNo: 1\n", "JobType: 1\n", "AutoStart: 1\n", "ProgramName: xterm -e top\n",
+          "FontFace: 標準明朝\n", "BackColor: 0x00C0C0C0\n", "WindowWidth: 400\n",
+          "Start0: kind 2 month 0 day 3 hour 8 minute 0 weekday 0  [日] "
+          "--/03 -- 08:00\n",
+          "Start9: kind 0 month 0 day 0 hour 0 minute 0 weekday 0\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+TEST(Korjob, AddedJobsStartFromTheDefaultJobAndReadBack) {
+    JOBRECORD defaults = Message("default");
+    defaults.Speed = 120;
+    defaults.BackColor = kColorTable[5];
+    ASSERT_EQ(KORFILESAVE("KOR2DEF.DAT", &defaults), 1);
+
+    Result r =
+        Korjob({"add-message", "ようこそ", "--daily",  "07:05",    "--weekday", "sat",   "23:59",
+                "--monthly",   "31",       "00:00",    "--yearly", "12/24",     "18:00", "--hourly",
+                "45",          "--auto",   "--repeat", "2",        "--effect",  "8"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "0\n");
+    r = Korjob({"add-program", "xterm", "--at", "06:30"});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    JOBRECORD m;
+    ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &m, KORFILE_FIRST), 1);
+    EXPECT_EQ(win16::Cp932ToUtf8(m.MessageText), "ようこそ");
+    EXPECT_EQ(m.JobType, JOB_MESSAGE);
+    EXPECT_EQ(m.SaveFlag, 1);
+    EXPECT_EQ(m.AutoStart, 1);
+    EXPECT_EQ(m.RepeatCount, 2);
+    EXPECT_EQ(m.ScrollType, 8);
+    EXPECT_EQ(m.Speed, 120);
+    EXPECT_EQ(m.BackColor, kColorTable[5]);
+    EXPECT_EQ(m.TimerFlag, 1);
+    const int16_t expected[6][6] = {
+        // kind, month, day, hour, minute, weekday
+        {START_DAILY, 0, 0, 7, 5, 0},    {START_WEEKLY, 0, 0, 23, 59, 6},
+        {START_MONTHLY, 0, 31, 0, 0, 0}, {START_YEARLY, 12, 24, 18, 0, 0},
+        {START_HOURLY, 0, 0, 0, 45, 0},  {START_NONE, 0, 0, 0, 0, 0},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int16_t got[6] = {m.StartKind[i], m.StartMonth[i],  m.StartDay[i],
+                                m.StartHour[i], m.StartMinute[i], m.StartWeekday[i]};
+        EXPECT_EQ(std::memcmp(got, expected[i], sizeof got), 0) << "slot " << i;
+    }
+
+    JOBRECORD p;
+    ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &p, KORFILE_NEXT), 1);
+    EXPECT_EQ(p.JobType, JOB_PROGRAM);
+    EXPECT_STREQ(p.ProgramName, "xterm");
+    EXPECT_EQ(p.AutoStart, 0);
+    EXPECT_EQ(p.StartKind[0], START_YEARLY);
+    EXPECT_GE(p.StartMonth[0], 1);
+    EXPECT_GE(p.StartDay[0], 1);
+    EXPECT_EQ(p.StartHour[0], 6);
+    EXPECT_EQ(p.StartMinute[0], 30);
+}
+
+TEST(Korjob, RemoveRewritesTheFileWithoutTheRecord) {
+    SaveJobs();
+    EXPECT_EQ(Korjob({"remove", "0"}).code, 0);
+    const Result r = Korjob({"list"});
+    EXPECT_EQ(r.out, "0\tprogram\tsave,auto\t[日] --/03 -- 08:00\txterm -e top\n"
+                     "1\tmessage\ttimer,signal\t[時間] --/-- -- 12:00\tLunch\n");
+    EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 2);
+}
+
+TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
+    SaveJobs();
+    std::filesystem::copy_file("KOR2JOB.DAT", "OTHER.DAT");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
+    const std::vector<std::string> elevenStarts = [] {
+        std::vector<std::string> args{"add-message", "many"};
+        for (int i = 0; i < 11; ++i)
+            args.insert(args.end(), {"--hourly", std::to_string(i)});
+        return args;
+    }();
+    const Case cases[] = {
+        {{}, 2, "usage:"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"list", "OTHER.DAT"}, 1, "OTHER.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです"},
+        {{"show", "7"}, 1, "has no record 7"},
+        {{"show", "x"}, 2, "needs a record number"},
+        {{"remove", "3"}, 1, "has no record 3"},
+        {{"add-message"}, 2, "needs a text"},
+        {{"add-message", "hi", "--daily", "25:00"}, 2, "bad value for --daily"},
+        {{"add-message", "hi", "--weekday", "7", "10:00"}, 2, "bad value for --weekday"},
+        {{"add-message", "hi", "--yearly", "13/01", "10:00"}, 2, "bad value for --yearly"},
+        {{"add-message", "hi", "--repeat", "1000"}, 2, "--repeat"},
+        {{"add-message", "hi", "--effect", "9"}, 2, "--effect"},
+        {{"add-message", "hi", "--hourly"}, 2, "needs a value"},
+        {{"add-message", "hi", "--bogus"}, 2, "unknown option"},
+        {{"add-message", std::string(256, 'x')}, 2, "longer than 255 bytes"},
+        {elevenStarts, 2, "at most 10"},
+        {{"add-message", "hi", "--file", "OTHER.DAT"}, 1, "が壊れているか"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Korjob(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(r.code, c.code) << shown << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
+    }
+    EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 3); // nothing was added by a refused call
+}
+
+} // namespace
