@@ -189,9 +189,10 @@ BOOL StretchBlt(HDC destHandle, int16_t x, int16_t y, int16_t width, int16_t hei
     if (target.isEmpty())
         return TRUE;
     // Only the visible part of the scaled picture is ever made.
-    QImage scaled = src->copy(part)
-                        .mirrored(mirrorX, mirrorY)
-                        .scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage scaled = src->copy(part);
+    if (mirrorX || mirrorY)
+        scaled = scaled.mirrored(mirrorX, mirrorY);
+    scaled = scaled.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (scaled.format() != QImage::Format_RGB32 && scaled.format() != QImage::Format_ARGB32 &&
         scaled.format() != QImage::Format_ARGB32_Premultiplied)
         scaled.convertTo(QImage::Format_RGB32);
