@@ -156,12 +156,20 @@ HINSTANCE LoadLibrary(LPCSTR libFileName) {
     if (name.empty())
         return 2;
     const std::string path = LibraryFolder() + "/lib" + name + ".so";
-    const std::lock_guard lock(g_mutex);
-    for (Module& m : g_modules) {
-        if (m.path == path) {
-            ++m.references;
-            return m.handle;
-        }
+    // dlopen and dlclose run the library's own start and end code, which may call us:
+    // neither runs under the table's lock.
+    const auto reuse = [&path]() -> HINSTANCE {
+        for (Module& m : g_modules)
+            if (m.path == path) {
+                ++m.references;
+                return m.handle;
+            }
+        return 0;
+    };
+    {
+        const std::lock_guard lock(g_mutex);
+        if (const HINSTANCE handle = reuse())
+            return handle;
     }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0)
@@ -173,20 +181,29 @@ HINSTANCE LoadLibrary(LPCSTR libFileName) {
         std::fprintf(stderr, "korvan: LoadLibrary %s: %s\n", libFileName, dlerror());
         return 11;
     }
-    const HINSTANCE handle = Add(path, library, false);
-    if (!handle)
-        dlclose(library);
+    HINSTANCE handle = 0;
+    {
+        const std::lock_guard lock(g_mutex);
+        handle = reuse(); // another thread may have loaded it meanwhile
+        if (!handle && (handle = Add(path, library, false)) != 0)
+            return handle;
+    }
+    dlclose(library); // a duplicate, or no handle left (0: out of memory)
     return handle;
 }
 
 // FreeLibrary: drops one reference; the last one unloads the library.
 void FreeLibrary(HINSTANCE module) {
-    const std::lock_guard lock(g_mutex);
-    Module* m = Find(module);
-    if (!m || m->pinned || --m->references > 0)
-        return;
-    dlclose(m->library);
-    g_modules.erase(g_modules.begin() + (m - g_modules.data()));
+    void* library = nullptr;
+    {
+        const std::lock_guard lock(g_mutex);
+        Module* m = Find(module);
+        if (!m || m->pinned || --m->references > 0)
+            return;
+        library = m->library;
+        g_modules.erase(g_modules.begin() + (m - g_modules.data()));
+    }
+    dlclose(library);
 }
 
 // GetProcAddress: an exported function by name.
