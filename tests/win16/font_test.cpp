@@ -83,6 +83,9 @@ TEST(Font, ExtentOfPartsAddsUp) {
     const int right = LOWORD(GetTextExtent(mem.dc, text.data() + 8, int16_t(text.size() - 8)));
     EXPECT_EQ(whole, left + right);
     EXPECT_EQ(LOWORD(GetTextExtent(mem.dc, text.data(), 0)), 0);
+    // A count that ends inside a two-byte character measures only the whole characters.
+    const std::string kana = SJ("あい");
+    EXPECT_EQ(GetTextExtent(mem.dc, kana.data(), 3), GetTextExtent(mem.dc, kana.data(), 2));
     SelectObject(mem.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
 }

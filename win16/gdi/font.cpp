@@ -80,7 +80,14 @@ const QFont& FontOfDC(const DeviceContext& dc) {
 QString TextOf(LPCSTR text, int16_t count) {
     if (!text || count <= 0)
         return {};
-    return QString::fromStdString(Cp932ToUtf8(std::string_view(text, size_t(count))));
+    // A byte count that cuts a two-byte character in half drops its first byte.
+    size_t n = 0, whole = 0;
+    while (n < size_t(count)) {
+        n += IsLeadByte(static_cast<unsigned char>(text[n])) ? 2 : 1;
+        if (n <= size_t(count))
+            whole = n;
+    }
+    return QString::fromStdString(Cp932ToUtf8(std::string_view(text, whole)));
 }
 
 } // namespace
