@@ -1,0 +1,367 @@
+// Global memory: every block is a file of the desktop's "gmem" folder, mapped shared on lock.
+//
+// A block's file is named by its handle (four hex digits) and holds exactly its bytes, so its
+// size is the block's size and any process of the desktop can lock it by handle. Creating the
+// file with O_EXCL claims the handle. A reallocation writes a new file and renames it over the
+// old name, so a mapping another process still holds stays valid (the block moved). Free and
+// reallocate bump a desktop-wide generation counter; while it is unchanged a process may reuse
+// its cached mapping without asking the file system again.
+#include "win16/desktop.h"
+#include "win16/kernel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+struct Mapping {
+    void* address = nullptr;
+    size_t length = 0;
+};
+
+// What this process knows of one block.
+struct CachedBlock {
+    dev_t device = 0;
+    ino_t inode = 0; // 0: not mapped (unknown, zero-size or gone)
+    size_t size = 0;
+    Mapping current;
+    std::vector<Mapping> retired; // earlier mappings still locked by the caller
+    uint64_t checkedAt = UINT64_MAX;
+    int lockCount = 0;
+};
+
+// A valid address for a locked zero-size block: there is nothing to read, but it is no failure.
+char g_emptyBlock;
+
+class GlobalHeap {
+  public:
+    static GlobalHeap& Instance() {
+        static GlobalHeap* heap = new GlobalHeap; // never destroyed: usable from atexit handlers
+        return *heap;
+    }
+
+    HGLOBAL Alloc(UINT flags, DWORD bytes);
+    HGLOBAL ReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
+    void* Lock(HGLOBAL mem);
+    BOOL Unlock(HGLOBAL mem);
+    HGLOBAL Free(HGLOBAL mem);
+    DWORD Size(HGLOBAL mem);
+    void FreePrivateBlocks();
+
+  private:
+    GlobalHeap();
+    std::string BlockPath(HGLOBAL mem) const;
+    uint64_t Generation() const;
+    void BumpGeneration();
+    bool Reserve(int fd, DWORD bytes);
+    bool Refresh(HGLOBAL mem, CachedBlock& block, uint64_t generation);
+    void Forget(HGLOBAL mem);
+    void Drop(CachedBlock& block);
+
+    std::mutex m_mutex;
+    std::string m_folder;
+    int m_lockFd = -1;                   // flock'd around free and reallocate
+    std::atomic<uint64_t>* m_generation; // shared by every process of the desktop
+    uint16_t m_cursor;
+    pid_t m_owner; // a forked child that exits must not free its parent's blocks
+    unsigned m_tempCounter = 0;
+    std::unordered_map<HGLOBAL, CachedBlock> m_cache;
+    std::unordered_set<HGLOBAL> m_private; // non-shareable blocks this process allocated
+};
+
+// Serialises free and reallocate across the desktop, so a rename never revives a freed block.
+class FolderLock {
+  public:
+    explicit FolderLock(int fd) : m_fd(fd) {
+        while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() { flock(m_fd, LOCK_UN); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int m_fd;
+};
+
+[[noreturn]] void Fatal(const std::string& what) {
+    std::fprintf(stderr, "korvan: global memory: %s: %s.\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+GlobalHeap::GlobalHeap() : m_folder(win16::DesktopPath("gmem")) {
+    m_lockFd = open((m_folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lockFd < 0)
+        Fatal(m_folder + "/.lock");
+    const std::string counter = m_folder + "/.generation";
+    const int fd = open(counter.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0)
+        Fatal(counter);
+    if (st.st_size < static_cast<off_t>(sizeof(uint64_t)) && ftruncate(fd, sizeof(uint64_t)) != 0)
+        Fatal(counter);
+    void* page = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (page == MAP_FAILED)
+        Fatal(counter);
+    close(fd);
+    static_assert(std::atomic<uint64_t>::is_always_lock_free);
+    m_generation = static_cast<std::atomic<uint64_t>*>(page);
+    // Processes start their search at different places, so they rarely meet on one handle.
+    m_owner = getpid();
+    m_cursor = static_cast<uint16_t>((static_cast<uint32_t>(m_owner) * 2654435761u) >> 16);
+    std::atexit([] { GlobalHeap::Instance().FreePrivateBlocks(); });
+}
+
+std::string GlobalHeap::BlockPath(HGLOBAL mem) const {
+    char name[8];
+    std::snprintf(name, sizeof name, "/%04X", static_cast<unsigned>(mem));
+    return m_folder + name;
+}
+
+uint64_t GlobalHeap::Generation() const {
+    return m_generation->load(std::memory_order_acquire);
+}
+
+void GlobalHeap::BumpGeneration() {
+    m_generation->fetch_add(1, std::memory_order_acq_rel);
+}
+
+// Allocates the file's space now: a full disk fails here, not as a fault when written.
+bool GlobalHeap::Reserve(int fd, DWORD bytes) {
+    if (bytes == 0)
+        return true;
+    return posix_fallocate(fd, 0, static_cast<off_t>(bytes)) == 0;
+}
+
+void GlobalHeap::Drop(CachedBlock& block) {
+    if (block.current.address) {
+        if (block.lockCount > 0)
+            block.retired.push_back(block.current);
+        else
+            munmap(block.current.address, block.current.length);
+    }
+    block.current = {};
+    block.inode = 0;
+    block.size = 0;
+    block.checkedAt = UINT64_MAX;
+}
+
+void GlobalHeap::Forget(HGLOBAL mem) {
+    auto it = m_cache.find(mem);
+    if (it == m_cache.end())
+        return;
+    Drop(it->second);
+    if (it->second.lockCount == 0)
+        m_cache.erase(it);
+}
+
+// Brings the cached view of a block up to date; false when the block does not exist.
+bool GlobalHeap::Refresh(HGLOBAL mem, CachedBlock& block, uint64_t generation) {
+    const int fd = open(BlockPath(mem).c_str(), O_RDWR | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            close(fd);
+        Drop(block);
+        return false;
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    if (block.inode != st.st_ino || block.device != st.st_dev || block.size != size) {
+        Drop(block);
+        if (size > 0) {
+            void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (address == MAP_FAILED) {
+                close(fd);
+                return false;
+            }
+            block.current = {address, size};
+        }
+        block.device = st.st_dev;
+        block.inode = st.st_ino;
+        block.size = size;
+    }
+    close(fd);
+    block.checkedAt = generation;
+    return true;
+}
+
+HGLOBAL GlobalHeap::Alloc(UINT flags, DWORD bytes) {
+    std::lock_guard guard(m_mutex);
+    for (int attempt = 0; attempt < 0xFFFF; ++attempt) {
+        if (++m_cursor == 0)
+            m_cursor = 1;
+        const HGLOBAL mem = m_cursor;
+        const int fd = open(BlockPath(mem).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return 0;
+        }
+        // New files read as zeros, so every block starts zero-filled, GMEM_ZEROINIT or not.
+        const bool reserved = Reserve(fd, bytes);
+        close(fd);
+        if (!reserved) {
+            unlink(BlockPath(mem).c_str());
+            return 0;
+        }
+        Forget(mem); // a stale view of an earlier block with this handle
+        if (!(flags & GMEM_DDESHARE))
+            m_private.insert(mem);
+        return mem;
+    }
+    return 0; // every handle is in use
+}
+
+HGLOBAL GlobalHeap::ReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
+    if (mem == 0)
+        return 0;
+    std::lock_guard guard(m_mutex);
+    FolderLock folder(m_lockFd);
+    const std::string path = BlockPath(mem);
+    const int source = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return 0;
+    if (flags & GMEM_MODIFY) { // only the flags change, and they live nowhere
+        close(source);
+        return mem;
+    }
+    const std::string temp =
+        m_folder + "/.new-" + std::to_string(getpid()) + "-" + std::to_string(++m_tempCounter);
+    const int target = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool done = target >= 0 && Reserve(target, bytes);
+    // The kept part is copied; the grown part of the new file is zero already.
+    char buffer[16384];
+    for (off_t offset = 0; done && offset < static_cast<off_t>(bytes);) {
+        const size_t want = std::min<size_t>(sizeof buffer, bytes - offset);
+        const ssize_t got = pread(source, buffer, want, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // end of the old block
+        done = pwrite(target, buffer, static_cast<size_t>(got), offset) == got;
+        offset += got;
+    }
+    close(source);
+    if (target >= 0)
+        close(target);
+    if (!done || rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return 0; // the old block is untouched
+    }
+    BumpGeneration();
+    if (auto it = m_cache.find(mem); it != m_cache.end())
+        Drop(it->second);
+    return mem;
+}
+
+void* GlobalHeap::Lock(HGLOBAL mem) {
+    if (mem == 0)
+        return nullptr;
+    std::lock_guard guard(m_mutex);
+    const uint64_t generation = Generation();
+    CachedBlock& block = m_cache[mem];
+    if (block.checkedAt != generation && !Refresh(mem, block, generation)) {
+        if (block.lockCount == 0)
+            m_cache.erase(mem);
+        return nullptr;
+    }
+    ++block.lockCount;
+    return block.current.address ? block.current.address : &g_emptyBlock;
+}
+
+BOOL GlobalHeap::Unlock(HGLOBAL mem) {
+    std::lock_guard guard(m_mutex);
+    auto it = m_cache.find(mem);
+    if (it == m_cache.end() || it->second.lockCount == 0)
+        return FALSE;
+    CachedBlock& block = it->second;
+    if (--block.lockCount > 0)
+        return TRUE;
+    for (const Mapping& old : block.retired)
+        munmap(old.address, old.length);
+    block.retired.clear();
+    if (block.checkedAt == UINT64_MAX && !block.current.address)
+        m_cache.erase(it); // the block went away while locked
+    return FALSE;
+}
+
+HGLOBAL GlobalHeap::Free(HGLOBAL mem) {
+    if (mem == 0)
+        return mem;
+    std::lock_guard guard(m_mutex);
+    FolderLock folder(m_lockFd);
+    if (unlink(BlockPath(mem).c_str()) != 0)
+        return mem;
+    BumpGeneration();
+    Forget(mem);
+    m_private.erase(mem);
+    return 0;
+}
+
+DWORD GlobalHeap::Size(HGLOBAL mem) {
+    if (mem == 0)
+        return 0;
+    struct stat st {};
+    if (stat(BlockPath(mem).c_str(), &st) != 0)
+        return 0;
+    return static_cast<DWORD>(st.st_size);
+}
+
+// Blocks nobody else may use end with their process, as the platform's private blocks did.
+void GlobalHeap::FreePrivateBlocks() {
+    if (getpid() != m_owner)
+        return;
+    std::vector<HGLOBAL> owned;
+    {
+        std::lock_guard guard(m_mutex);
+        owned.assign(m_private.begin(), m_private.end());
+    }
+    for (HGLOBAL mem : owned)
+        Free(mem);
+}
+
+} // namespace
+
+// ---- GlobalAlloc: allocate a block ----
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+    return GlobalHeap::Instance().Alloc(flags, bytes);
+}
+
+// ---- GlobalReAlloc: resize a block; it may move ----
+HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
+    return GlobalHeap::Instance().ReAlloc(mem, bytes, flags);
+}
+
+// ---- GlobalLock: address of a block, valid until the matching unlock ----
+void* GlobalLock(HGLOBAL mem) {
+    return GlobalHeap::Instance().Lock(mem);
+}
+
+// ---- GlobalUnlock: nonzero while the block stays locked ----
+BOOL GlobalUnlock(HGLOBAL mem) {
+    return GlobalHeap::Instance().Unlock(mem);
+}
+
+// ---- GlobalFree: 0 on success, the handle on failure ----
+HGLOBAL GlobalFree(HGLOBAL mem) {
+    return GlobalHeap::Instance().Free(mem);
+}
+
+// ---- GlobalSize: size of a block in bytes, 0 for an unknown handle ----
+DWORD GlobalSize(HGLOBAL mem) {
+    return GlobalHeap::Instance().Size(mem);
+}
