@@ -3,6 +3,7 @@
 // icons (FillRect, InvertRect, DrawFocusRect, DrawIcon, LoadIcon, GetSysColor) in win16/gdi.h.
 #pragma once
 
+#include "win16/kernel.h" // SW_xxx show commands
 #include "win16/types.h"
 
 WIN16_BEGIN_DECLS
@@ -231,6 +232,7 @@ typedef struct tagMINMAXINFO {
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F4 0x73
 
 // ---- Styles ------------------------------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000L

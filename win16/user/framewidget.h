@@ -1,0 +1,64 @@
+// The Qt window behind a top-level window: backing picture, frame input, minimized icon.
+#pragma once
+
+#include "user_private.h"
+
+#include "win16/menu.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+// The system menu and icons come from menus and GDI; weak so a missing part only logs.
+extern "C" __attribute__((weak)) HMENU GetSystemMenu(HWND window, BOOL revert);
+extern "C" __attribute__((weak)) BOOL TrackPopupMenu(HMENU menu, UINT flags, int16_t x, int16_t y,
+                                                     int16_t reserved, HWND owner,
+                                                     const RECT* rect);
+namespace win16 {
+__attribute__((weak)) QImage IconOf(HICON icon);
+} // namespace win16
+
+namespace win16::user {
+
+void StartSystemMove(HWND window);
+void StartSystemSize(HWND window);
+void OpenSystemMenu(HWND window);
+
+class FrameWidget : public QWidget {
+  public:
+    explicit FrameWidget(HWND window);
+
+    QImage backing;        // the whole window, frame included
+    bool syncing_ = false; // geometry set by us, not by the window manager
+    bool moving_ = false;  // moving by hand where no window manager moves for us
+    QPoint moveOffset_;
+
+    void ResizeBacking(QSize size);
+    bool AcceptsFiles() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void PaintIcon(QPainter& p, const Window& w);
+    void PostMouse(UINT message, QMouseEvent* event);
+
+    HWND window_;
+    int pressed_ = HTNOWHERE;
+    QTimer clickTimer_; // a click on the icon opens the menu unless a second click follows
+};
+
+} // namespace win16::user

@@ -1,0 +1,269 @@
+// Messages between the processes of a desktop: each process listens on a socket in the
+// desktop directory; a sender waits for the answer while it serves what others send to it.
+#include "user_private.h"
+
+#include "win16/desktop.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace win16::user {
+namespace {
+
+enum Kind : uint32_t { kSend = 1, kPost = 2, kReply = 3 };
+
+// One request or answer; lParam and the result cross as their low 32 bits.
+struct Frame {
+    uint32_t kind;
+    uint32_t seq;
+    uint16_t window;
+    uint16_t message;
+    uint16_t wParam;
+    uint16_t pad;
+    int32_t lParam;
+    int32_t result;
+};
+
+struct Incoming {
+    int fd = -1;
+    QSocketNotifier* notifier = nullptr;
+    int busy = 0;
+    bool ended = false;
+};
+
+struct Outgoing {
+    int fd = -1;
+    uint32_t nextSeq = 0;
+    std::map<uint32_t, int32_t> replies;
+};
+
+int g_listener = -1;
+QSocketNotifier* g_listenNotifier = nullptr;
+std::vector<std::shared_ptr<Incoming>> g_incoming;
+std::map<std::string, Outgoing> g_outgoing;
+int g_serving = 0;
+
+std::string SocketPath(const std::string& token) {
+    static const std::string dir = DesktopPath("procs");
+    return dir + "/" + token + ".sock";
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* address) {
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.size() >= sizeof address->sun_path) {
+        qCWarning(lcUserIpc) << "desktop path too long for a socket:" << path.c_str();
+        return false;
+    }
+    std::memcpy(address->sun_path, path.c_str(), path.size());
+    return true;
+}
+
+void Close(Incoming& in) {
+    if (in.notifier) {
+        in.notifier->setEnabled(false);
+        in.notifier->deleteLater();
+        in.notifier = nullptr;
+    }
+    if (in.fd >= 0)
+        close(in.fd);
+    in.fd = -1;
+}
+
+// Serves one frame from a peer; false when nothing more is there now.
+bool ServeOne(const std::shared_ptr<Incoming>& in) {
+    if (in->fd < 0 || in->ended)
+        return false;
+    Frame f{};
+    const ssize_t n = recv(in->fd, &f, sizeof f, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return false;
+    if (n != ssize_t(sizeof f)) {
+        in->ended = true; // the peer closed or sent garbage
+        if (in->busy == 0) {
+            Close(*in);
+            std::erase(g_incoming, in);
+        }
+        return false;
+    }
+    if (f.kind == kPost) {
+        if (Find(f.window))
+            Enqueue(MSG{f.window, f.message, f.wParam, LPARAM(f.lParam), GetTickCount(), {0, 0}});
+        return true;
+    }
+    if (f.kind != kSend)
+        return true;
+    ++in->busy;
+    ++g_serving;
+    int32_t result = 0;
+    if (Window* w = Find(f.window))
+        result = int32_t(CallProc(*w, f.message, f.wParam, LPARAM(f.lParam)));
+    --g_serving;
+    --in->busy;
+    Frame reply{kReply, f.seq, f.window, f.message, 0, 0, 0, result};
+    if (in->fd >= 0 && !in->ended)
+        send(in->fd, &reply, sizeof reply, MSG_NOSIGNAL);
+    if (in->ended && in->busy == 0) {
+        Close(*in);
+        std::erase(g_incoming, in);
+        return false;
+    }
+    return true;
+}
+
+void ServeAll(const std::shared_ptr<Incoming>& in) {
+    while (ServeOne(in)) {
+    }
+}
+
+void AcceptAll() {
+    for (;;) {
+        const int fd = accept4(g_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        auto in = std::make_shared<Incoming>();
+        in->fd = fd;
+        in->notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+        std::weak_ptr<Incoming> weak = in;
+        QObject::connect(in->notifier, &QSocketNotifier::activated, [weak] {
+            if (auto strong = weak.lock())
+                ServeAll(strong);
+        });
+        g_incoming.push_back(in);
+    }
+}
+
+Outgoing* Connect(const std::string& token) {
+    auto it = g_outgoing.find(token);
+    if (it != g_outgoing.end())
+        return &it->second;
+    sockaddr_un address;
+    if (!FillAddress(SocketPath(token), &address))
+        return nullptr;
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    Outgoing& out = g_outgoing[token];
+    out.fd = fd;
+    return &out;
+}
+
+void Disconnect(const std::string& token) {
+    auto it = g_outgoing.find(token);
+    if (it == g_outgoing.end())
+        return;
+    close(it->second.fd);
+    g_outgoing.erase(it);
+}
+
+} // namespace
+
+void StartListening() {
+    if (g_listener >= 0)
+        return;
+    EnsureApplication();
+    const std::string path = SocketPath(ProcessToken());
+    sockaddr_un address;
+    if (!FillAddress(path, &address))
+        return;
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    unlink(path.c_str());
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 64) != 0) {
+        qCWarning(lcUserIpc) << "cannot listen for other processes:" << std::strerror(errno);
+        if (fd >= 0)
+            close(fd);
+        return;
+    }
+    g_listener = fd;
+    g_listenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(g_listenNotifier, &QSocketNotifier::activated, [] { AcceptAll(); });
+}
+
+int SendDepth() {
+    return g_serving;
+}
+
+LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam,
+                   bool* delivered) {
+    *delivered = false;
+    Outgoing* out = Connect(entry.owner);
+    if (!out)
+        return 0;
+    const uint32_t seq = ++out->nextSeq;
+    Frame f{kSend, seq, entry.handle, message, wParam, 0, int32_t(lParam), 0};
+    if (send(out->fd, &f, sizeof f, MSG_NOSIGNAL) != ssize_t(sizeof f)) {
+        Disconnect(entry.owner);
+        return 0;
+    }
+    // Wait for the answer; meanwhile serve sends from others (they may be our peer's own
+    // sends back to us), but nothing posted and no input.
+    const std::string token = entry.owner;
+    for (;;) {
+        auto outIt = g_outgoing.find(token);
+        if (outIt == g_outgoing.end())
+            return 0;
+        if (auto r = outIt->second.replies.find(seq); r != outIt->second.replies.end()) {
+            const int32_t result = r->second;
+            outIt->second.replies.erase(r);
+            *delivered = true;
+            return LRESULT(result);
+        }
+        std::vector<pollfd> fds;
+        fds.push_back({outIt->second.fd, POLLIN, 0});
+        if (g_listener >= 0)
+            fds.push_back({g_listener, POLLIN, 0});
+        const std::vector<std::shared_ptr<Incoming>> incoming = g_incoming;
+        for (const auto& in : incoming)
+            fds.push_back({in->fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return 0;
+        }
+        if (fds[0].revents) {
+            Frame reply{};
+            const ssize_t n = recv(fds[0].fd, &reply, sizeof reply, MSG_DONTWAIT);
+            if (n == ssize_t(sizeof reply) && reply.kind == kReply) {
+                outIt->second.replies[reply.seq] = reply.result;
+            } else if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                qCDebug(lcUserIpc) << "peer gone while waiting for its answer";
+                Disconnect(token);
+                LookUp(entry.handle, nullptr); // drops the window when its process ended
+                return 0;
+            }
+        }
+        size_t i = 1;
+        if (g_listener >= 0 && fds[i++].revents)
+            AcceptAll();
+        for (const auto& in : incoming)
+            if (fds[i++].revents)
+                ServeOne(in);
+    }
+}
+
+bool PostRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam) {
+    Outgoing* out = Connect(entry.owner);
+    if (!out)
+        return false;
+    Frame f{kPost, 0, entry.handle, message, wParam, 0, int32_t(lParam), 0};
+    if (send(out->fd, &f, sizeof f, MSG_NOSIGNAL) != ssize_t(sizeof f)) {
+        Disconnect(entry.owner);
+        return false;
+    }
+    return true;
+}
+
+} // namespace win16::user

@@ -1,0 +1,168 @@
+// What the files of win16/user share: the window and class tables, the message queue, the
+// desktop's window directory, cross-process delivery, the frame widgets and the GDI bridge.
+#pragma once
+
+#include "win16/surface.h"
+#include "win16/user.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QRect>
+#include <QRegion>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+Q_DECLARE_LOGGING_CATEGORY(lcUser)
+Q_DECLARE_LOGGING_CATEGORY(lcUserMsg)
+Q_DECLARE_LOGGING_CATEGORY(lcUserIpc)
+
+namespace win16::user {
+
+// ---- class.cpp: window classes ----
+struct WindowClass {
+    std::string name; // CP932, compared without regard to case
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE instance = 0;
+    HICON icon = 0;
+    HCURSOR cursor = 0;
+    HBRUSH background = 0;
+    std::string menuName;
+    std::string modulePath; // file of the program or library that registered it
+    std::vector<BYTE> extra;
+    bool builtIn = false;
+};
+// The class of that name: this program's, a built-in one, or one that an earlier instance of
+// the same program registered on the desktop. Null when none exists.
+std::shared_ptr<WindowClass> FindClass(const std::string& name);
+
+// A built-in class (controls); each control file adds its descriptor to one table.
+struct BuiltInClass {
+    const char* name;
+    UINT style;
+    WNDPROC proc;
+    int16_t cbWndExtra;
+    LPCSTR cursor;
+    HBRUSH background;
+};
+void AddBuiltInClass(const BuiltInClass& descriptor);
+Qt::CursorShape CursorShapeOf(HCURSOR cursor);
+
+// ---- window.cpp: the windows of this process ----
+struct Window {
+    HWND handle = 0;
+    std::shared_ptr<WindowClass> cls;
+    std::string title; // CP932
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = 0; // 0 for a top-level window
+    HWND owner = 0;
+    WORD id = 0; // control id of a child
+    HINSTANCE instance = 0;
+    QRect rect;       // outer rectangle: screen for top-level, parent client else
+    QRect normalRect; // a minimized window's rectangle to restore
+    WNDPROC proc = nullptr;
+    intptr_t userData = 0;
+    std::vector<HWND> children; // top of the z-order first
+    std::map<std::string, HANDLE> props;
+    std::vector<BYTE> extra;
+    QRegion update; // client coordinates
+    bool erase = false;
+    long long z = 0; // stacking stamp among the desktop's windows
+    bool acceptFiles = false;
+    bool destroying = false;
+    QWidget* widget = nullptr;  // the frame widget of a top-level window
+    QWidget* control = nullptr; // a Qt control behind a child handle
+};
+Window* Find(HWND handle);           // a window of this process, null otherwise
+std::vector<HWND> TopLevelWindows(); // this process's top-level windows, topmost first
+void RaiseTopLevel(HWND window);
+bool IsMinimized(const Window& w);
+// Frame widths and caption height that the window's style gives.
+struct NonClient {
+    int left = 0, top = 0, right = 0, bottom = 0, caption = 0;
+};
+NonClient NonClientOf(DWORD style, DWORD exStyle);
+QRect ClientRectIn(const Window& w); // the client area inside the outer rectangle
+QPoint ClientOriginOnScreen(const Window& w);
+constexpr HWND kDesktopWindow = 0x0001;
+// ---- geometry.cpp ----
+void SetMinimized(HWND window, bool minimized); // changes the form, sends WM_SIZE, no showing
+void ApplyRect(HWND window, const QRect& rect, bool fromScreen); // moves, sizes, notifies
+QRect IconRect(HWND window); // where a minimized window's icon lies on the screen
+QRect ScreenRect();
+
+// ---- directory.cpp: the windows of the whole desktop ----
+struct DirectoryEntry {
+    HWND handle = 0;
+    std::string owner; // process token
+    std::string className;
+    std::string title;
+    std::string module; // path of the module that registered the class
+    DWORD style = 0;
+    HWND parent = 0;
+    QRect rect;
+    bool visible = false;
+    long long zStamp = 0;
+};
+const std::string& ProcessToken();
+HWND ClaimHandle(); // a fresh handle, unique on the desktop
+void Publish(const Window& w);
+void Unpublish(HWND handle);
+// A window of another live process; drops the entry when its process is gone.
+bool LookUp(HWND handle, DirectoryEntry* entry);
+std::vector<DirectoryEntry> LiveEntries();
+bool ProcessAlive(const std::string& token);
+void PublishClass(const WindowClass& cls);
+std::shared_ptr<WindowClass> AdoptClass(const std::string& name);
+
+// ---- message.cpp: the queue and the dispatch ----
+void EnsureApplication();
+LRESULT CallProc(Window& w, UINT message, WPARAM wParam, LPARAM lParam);
+void Enqueue(const MSG& msg);
+void ScheduleDelivery(); // paints, timers and posted messages when no loop waits for them
+void DropMessagesFor(HWND handle);
+void EnqueueTimer(HWND window, UINT id, TIMERPROC proc);
+void ForgetTimer(HWND window, UINT id); // drops a WM_TIMER that waits
+
+// ---- ipc.cpp: messages to other processes ----
+LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam,
+                   bool* delivered);
+bool PostRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam);
+void StartListening();
+int SendDepth(); // sends from other processes being served now
+
+// ---- timer.cpp ----
+void KillTimersOf(HWND window);
+bool TimerStillSet(HWND window, UINT id);
+
+// ---- paint.cpp ----
+bool TakePaint(MSG* msg); // a window of this process that needs WM_PAINT
+void EraseBackground(Window& w, HDC dc);
+QImage* SurfaceOf(HWND window, QPoint* origin, QRect* clip);
+
+// ---- frame.cpp: top-level frame widgets ----
+QWidget* CreateFrameWidget(Window& w);
+void DestroyFrameWidget(Window& w);
+void SyncFrameWidget(Window& w);   // geometry, visibility and minimized form
+void RedrawNonClient(Window& w);   // caption, boxes, border into the backing picture
+QImage* BackingPicture(Window& w); // the top-level window's picture (outer size)
+void ScreenChanged(Window& w, const QRect& dirty); // dirty in outer coordinates
+QWidget* WidgetOf(HWND window);                    // the Qt widget to parent popups and boxes on
+
+// ---- drop.cpp ----
+HDROP MakeDrop(const std::vector<std::string>& files, QPoint clientPoint);
+
+// ---- GDI's side of the bridge; weak so USER also links while GDI is incomplete ----
+bool HaveSurfaceDC();
+
+} // namespace win16::user
