@@ -54,6 +54,8 @@ TEST(ProfileTest, ReadsValues) {
         {"[A]\nX=1\n[B]\nK=b\n", "A", "K", "DEF"},
         // CP932: "表" ends in 0x5C and "ゾ" in 0x5D (']'), neither is a delimiter.
         {"[\x83\x5D]\n\x95\x5C=\x95\x5C\x8E\xA6\n", "\x83\x5D", "\x95\x5C", "\x95\x5C\x8E\xA6"},
+        // Trail bytes 0x61 and 0x41 are different characters, not a case pair.
+        {"[S]\n\x83\x61=1\n", "S", "\x83\x41", "DEF"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(kPath);
