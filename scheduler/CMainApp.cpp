@@ -1,0 +1,124 @@
+// CMainApp: start sequence, command line, the optional 3D library and the program's end.
+#include "scheduler/CMainApp.h"
+
+#include "scheduler/AppTitle.h"
+#include "scheduler/CMainFrame.h"
+#include "scheduler/CommandLine.h"
+#include "scheduler/Globals.h"
+#include "store/korva2.h"
+#include "win16/codepage.h"
+#include "win16/gdi.h"
+#include "win16/kernel.h"
+#include "win16/menu.h"
+#include "win16/user.h"
+
+#include <cstring>
+
+int16_t g_bDebug = 0;
+char g_szBoardDir[scheduler::kBoardDirSize] = {};
+HINSTANCE g_hCtl3d = 0;
+
+namespace {
+
+HINSTANCE g_hInstance = 0;
+
+// Calls one of the 3D library's instance functions when the library exports it.
+void CallCtl3d(const char* name, HINSTANCE instance) {
+    using InstanceProc = BOOL (*)(HINSTANCE);
+    if (const FARPROC proc = GetProcAddress(g_hCtl3d, name))
+        reinterpret_cast<InstanceProc>(reinterpret_cast<void (*)()>(proc))(instance);
+}
+
+} // namespace
+
+HINSTANCE scheduler::AppInstance() {
+    return g_hInstance;
+}
+
+CMainApp::CMainApp(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR lpCmdLine)
+    : m_hInstance(hInstance), m_hPrevInstance(hPrevInstance),
+      m_lpCmdLine(lpCmdLine ? lpCmdLine : "") {
+    g_hInstance = hInstance;
+}
+
+BOOL CMainApp::InitInstance() {
+    // A second scheduler on the desktop ends without a word.
+    if (m_hPrevInstance)
+        return FALSE;
+    if (!RegisterMainClass())
+        return FALSE;
+    if (m_lpCmdLine[0] && !ParseCommandLine())
+        return FALSE;
+    // Dialog colours (light grey, black text) are the platform's own defaults.
+    if (GETPROFILE3D() == 1) {
+        const HINSTANCE library = LoadLibrary("CTL3D.DLL");
+        if (library < 32) {
+            MessageBox(0, SJ("CTL3D.DLL のロードに失敗しました。"), scheduler::kAppTitle,
+                       MB_OK | MB_ICONINFORMATION);
+            return FALSE;
+        }
+        g_hCtl3d = library;
+        CallCtl3d("Ctl3dRegister", m_hInstance);
+        CallCtl3d("Ctl3dAutoSubclass", m_hInstance);
+    }
+    DWORD style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    if (GETPROFILEICONIC() == 1)
+        style |= WS_MINIMIZE;
+    auto* frame = new CMainFrame;
+    // A frame whose creation failed has already been destroyed with its object.
+    if (!frame->Create("Korvan", style))
+        return FALSE;
+    m_pMainFrame = frame;
+    DragAcceptFiles(frame->GetSafeHwnd(), TRUE);
+    return TRUE;
+}
+
+int CMainApp::Run() {
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    m_pMainFrame = nullptr;
+    return ExitInstance();
+}
+
+int CMainApp::ExitInstance() {
+    // The setting may have changed while the program ran; the library is loaded exactly then.
+    if (GETPROFILE3D() == 1 && g_hCtl3d) {
+        CallCtl3d("Ctl3dUnregister", m_hInstance);
+        FreeLibrary(g_hCtl3d);
+        g_hCtl3d = 0;
+    }
+    return 1;
+}
+
+BOOL CMainApp::RegisterMainClass() {
+    WNDCLASS wc;
+    std::memset(&wc, 0, sizeof wc);
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = MainFrameProc;
+    wc.hInstance = m_hInstance;
+    wc.hIcon = LoadIcon(m_hInstance, MAKEINTRESOURCE(2));
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+    wc.lpszMenuName = "IDR_MAINFRAME"; // names no resource: the window has no menu bar
+    wc.lpszClassName = kMainClassName;
+    return RegisterClass(&wc) != 0;
+}
+
+BOOL CMainApp::ParseCommandLine() {
+    const scheduler::CommandLineSwitches switches = scheduler::ScanCommandLine(m_lpCmdLine);
+    if (switches.debug)
+        g_bDebug = 1;
+    if (!switches.ok) {
+        MessageBox(0, SJ("起動パラメタ /P はパス名が必要です"), scheduler::kAppTitle,
+                   MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    if (!switches.boardDir.empty()) {
+        std::memset(g_szBoardDir, 0, sizeof g_szBoardDir);
+        std::memcpy(g_szBoardDir, switches.boardDir.data(), switches.boardDir.size());
+    }
+    return TRUE;
+}

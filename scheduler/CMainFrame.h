@@ -1,0 +1,98 @@
+// CMainFrame: the scheduler's main window, its three job lists, the timer and the dispatch.
+#pragma once
+
+#include "scheduler/CGlobal.h"
+#include "store/jobrecord.h"
+#include "win16/user.h"
+
+#include <ctime>
+
+class CBitmapButton;
+class CProcComboBox;
+class CButton;
+
+// Private messages of the main window.
+enum : UINT {
+    WM_KOR_BOARDEND = WM_USER + 102,   // a board ended: record, low word board window
+    WM_KOR_REPLACED = WM_USER + 103,   // a board's record was replaced: low old, high new
+    WM_KOR_BOARDSTART = WM_USER + 104, // a board announces its window
+    WM_KOR_STOPBOARD = WM_USER + 105,  // to a board: close without an end notice
+    WM_KOR_MSGAT = WM_USER + 106,      // entry of "Msg Global" at wParam
+    WM_KOR_TIMEAT = WM_USER + 107,     // entry of "Time Global" at wParam
+    WM_KOR_RUNNOW = WM_USER + 108,     // start a waiting job now
+    WM_KOR_STOPJOB = WM_USER + 109,    // stop a shown or waiting job
+    WM_KOR_HANDOVER = WM_USER + 110,   // a board hands its job to the waiting list
+    WM_KOR_EDITED = WM_USER + 112,     // a shown job's record was edited in place
+};
+
+inline constexpr char kMainClassName[] = "Korva2MainClass";
+inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
+inline constexpr char kBoardProgram[] = "korbord.exe";
+inline constexpr UINT kScanTimer = 1;
+inline constexpr UINT kScanInterval = 5000; // milliseconds
+
+class CMainFrame {
+  public:
+    CMainFrame();
+    virtual ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Creates the window; WM_CREATE does the rest of the start-up. False when none was made.
+    BOOL Create(LPCSTR title, DWORD style);
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // Every message of the window arrives here.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Part of the bar: buttons and launcher (the bare window until they exist).
+    virtual BOOL CreateButtons();
+    virtual BOOL CreateBitmapButton(CBitmapButton** ppButton, UINT id, LPCSTR name);
+    virtual void DestroyButtons();
+    // The job machinery.
+    virtual void SaveJob(HGLOBAL hJob);
+    virtual void StartJobFromRecord(JOBRECORD record);
+    virtual void AddTimerJob(HGLOBAL hJob);
+    virtual BOOL StartMessageJob(HGLOBAL hJob);
+    virtual BOOL StartProgramJob(HGLOBAL hJob);
+    virtual BOOL IsTimeMatched(HGLOBAL hJob);
+    virtual void CloseScreenSaver();
+    virtual BOOL IsScreenSaverWindow(HWND hWnd);
+
+    // A new record block: to the waiting list, or started at once (freed when it fails).
+    void DispatchJob(HGLOBAL hJob);
+    // Reads the job file and dispatches every job marked for the automatic start.
+    void StartAutomaticJobs();
+
+  protected:
+    virtual int OnCreate(CREATESTRUCT* pCreate);
+    virtual void OnDestroy();
+    virtual void OnSize(UINT nType, int cx, int cy);
+    virtual void OnTimer(UINT nIDEvent);
+    // The private messages from boards and the job book; false when message is none of them.
+    BOOL OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // The local time the scan compares with.
+    virtual std::tm CurrentTime();
+
+    HWND m_hWnd = 0;
+
+  public:
+    CBitmapButton* m_apButton[5] = {};
+    int16_t m_nTimerID = -1;
+    HWND m_pJobBook = 0; // the open job book's window, 0 while it is closed
+    CGlobal* m_pMsgGlobal = nullptr;
+    CGlobal* m_pTimeGlobal = nullptr;
+    CGlobal* m_pBoardGlobal = nullptr;
+    CProcComboBox* m_pLauncher = nullptr;
+    CButton* m_pInButton = nullptr;
+    CButton* m_pGoButton = nullptr;
+
+  private:
+    // Starts a program job and frees its record, started or not.
+    void RunProgramJob(HGLOBAL hJob);
+    void ReleaseWaitingJobs();
+    HWND m_hSplash = 0;
+    friend LRESULT CALLBACK MainFrameProc(HWND, UINT, WPARAM, LPARAM);
+};
+
+// The window procedure of "Korva2MainClass".
+LRESULT CALLBACK MainFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

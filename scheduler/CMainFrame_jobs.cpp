@@ -1,0 +1,205 @@
+// CMainFrame: the job machinery — automatic start, dispatch, the timer scan, starting jobs.
+#include "scheduler/CMainFrame.h"
+
+#include "scheduler/AppTitle.h"
+#include "scheduler/Globals.h"
+#include "scheduler/TimeMatch.h"
+#include "store/korva2.h"
+#include "win16/codepage.h"
+#include "win16/kernel.h"
+#include "win16/menu.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// A record block, locked for the span of one operation; null when it is not a whole record.
+class LockedRecord {
+  public:
+    explicit LockedRecord(HGLOBAL block)
+        : block_(block),
+          record_(GlobalSize(block) >= JOBRECORD_SIZE ? static_cast<JOBRECORD*>(GlobalLock(block))
+                                                      : nullptr) {}
+    ~LockedRecord() {
+        if (record_)
+            GlobalUnlock(block_);
+    }
+    LockedRecord(const LockedRecord&) = delete;
+    LockedRecord& operator=(const LockedRecord&) = delete;
+    JOBRECORD* get() const { return record_; }
+
+  private:
+    HGLOBAL block_;
+    JOBRECORD* record_;
+};
+
+void ShowStartFailure(HWND owner, const char* program, UINT code) {
+    char text[512];
+    std::snprintf(text, sizeof text, SJ("%s の起動に失敗しました  CODE=%d\n"), program, int(code));
+    MessageBox(owner, text, scheduler::kAppTitle, MB_OK);
+}
+
+} // namespace
+
+void CMainFrame::StartAutomaticJobs() {
+    JOBRECORD record;
+    for (int16_t mode = KORFILE_FIRST;; mode = KORFILE_NEXT) {
+        std::memset(&record, 0, sizeof record);
+        if (KORFILEREAD(kJobFileName, &record, mode) != 1)
+            return;
+        if (record.AutoStart == 1)
+            StartJobFromRecord(record);
+    }
+}
+
+void CMainFrame::StartJobFromRecord(JOBRECORD record) {
+    const HGLOBAL hJob = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    if (!hJob) {
+        // The job is skipped; the others still start.
+        MessageBox(m_hWnd, "CMainFrame::StartJobFromRecord GlobalAlloc ERROR", scheduler::kAppTitle,
+                   MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    {
+        const LockedRecord block(hJob);
+        if (block.get())
+            std::memcpy(block.get(), &record, JOBRECORD_SIZE);
+    }
+    DispatchJob(hJob);
+}
+
+void CMainFrame::DispatchJob(HGLOBAL hJob) {
+    if (ISTIMER(hJob)) {
+        AddTimerJob(hJob);
+        return;
+    }
+    if (ISEXECUTEMSG(hJob)) {
+        if (!StartMessageJob(hJob))
+            GlobalFree(hJob);
+        return;
+    }
+    RunProgramJob(hJob);
+}
+
+void CMainFrame::RunProgramJob(HGLOBAL hJob) {
+    // Nothing refers to a program job's record once its start was tried.
+    StartProgramJob(hJob);
+    GlobalFree(hJob);
+}
+
+void CMainFrame::AddTimerJob(HGLOBAL hJob) {
+    m_pTimeGlobal->Add(hJob);
+    if (m_nTimerID != -1)
+        return;
+    m_nTimerID = int16_t(SetTimer(m_hWnd, kScanTimer, kScanInterval, nullptr));
+    // Failure leaves 0: no second try, so waiting jobs do not fire in this run.
+    if (m_nTimerID == 0)
+        MessageBox(m_hWnd, SJ("TIMERの設定に失敗しました"), scheduler::kAppTitle, MB_OK);
+}
+
+void CMainFrame::OnTimer(UINT) {
+    // Message boxes and sends inside this loop may run another scan or change the list, so
+    // its size and entries are read anew at every step.
+    int i = 0;
+    while (i < m_pTimeGlobal->GetSize()) {
+        const HGLOBAL hJob = m_pTimeGlobal->GetAt(i);
+        if (!IsTimeMatched(hJob)) {
+            ++i;
+            continue;
+        }
+        m_pTimeGlobal->Remove(i);
+        if (ISEXECUTEMSG(hJob)) {
+            CloseScreenSaver();
+            if (!StartMessageJob(hJob)) {
+                GlobalFree(hJob);
+                return; // the rest wait for the next tick
+            }
+        } else {
+            RunProgramJob(hJob);
+        }
+    }
+}
+
+BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
+    if (g_bDebug == 1) {
+        char text[64];
+        std::snprintf(text, sizeof text, "[DEBUG] hOption %04x", unsigned(hJob));
+        m_pMsgGlobal->Add(hJob);
+        MessageBox(m_hWnd, text, SJ("情報"), MB_OK | MB_ICONINFORMATION);
+        return TRUE;
+    }
+    char commandLine[scheduler::kBoardDirSize + 64];
+    if (g_szBoardDir[0])
+        std::snprintf(commandLine, sizeof commandLine, "%s\\%s %x", g_szBoardDir, kBoardProgram,
+                      unsigned(hJob));
+    else
+        std::snprintf(commandLine, sizeof commandLine, "%s %x", kBoardProgram, unsigned(hJob));
+    const UINT result = WinExec(commandLine, SW_SHOW);
+    if (result < 32) {
+        ShowStartFailure(m_hWnd, kBoardProgram, result);
+        return FALSE;
+    }
+    m_pMsgGlobal->Add(hJob);
+    return TRUE;
+}
+
+BOOL CMainFrame::StartProgramJob(HGLOBAL hJob) {
+    char commandLine[sizeof(JOBRECORD::ProgramName) + 1] = {};
+    {
+        const LockedRecord record(hJob);
+        if (record.get())
+            std::memcpy(commandLine, record.get()->ProgramName, sizeof record.get()->ProgramName);
+    }
+    const UINT result = WinExec(commandLine, SW_SHOW);
+    if (result < 32) {
+        ShowStartFailure(m_hWnd, commandLine, result);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::tm CMainFrame::CurrentTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+BOOL CMainFrame::IsTimeMatched(HGLOBAL hJob) {
+    const LockedRecord record(hJob);
+    return record.get() && scheduler::IsTimeMatched(*record.get(), CurrentTime());
+}
+
+void CMainFrame::SaveJob(HGLOBAL hJob) {
+    const LockedRecord record(hJob);
+    if (!record.get() || record.get()->SaveFlag == 0)
+        return;
+    if (KORFILESAVE(kJobFileName, record.get()) != 1) {
+        char text[256] = {};
+        GETFILEERRORSTRING(text);
+        MessageBox(m_hWnd, text, scheduler::kAppTitle, MB_OK);
+    }
+}
+
+void CMainFrame::CloseScreenSaver() {
+    POINT point{10, 10};
+    const HWND hWnd = WindowFromPoint(point);
+    if (hWnd && IsScreenSaverWindow(hWnd))
+        SendMessage(hWnd, WM_CLOSE, 0, 0);
+}
+
+BOOL CMainFrame::IsScreenSaverWindow(HWND hWnd) {
+    const HMODULE module = GetClassWord(hWnd, GCW_HMODULE);
+    char path[256] = {};
+    if (!module || GetModuleFileName(module, path, sizeof path) <= 0)
+        return FALSE;
+    // Drive and directory end at the last separator; the extension starts at the last dot.
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            name = p + 1;
+    const char* extension = std::strrchr(name, '.');
+    return extension && std::strcmp(extension, ".SCR") == 0;
+}

@@ -1,0 +1,150 @@
+// CMainFrame: the private messages of the boards and the job book, with their results.
+#include "scheduler/CMainFrame.h"
+
+#include "scheduler/AppTitle.h"
+#include "store/korva2.h"
+#include "win16/kernel.h"
+#include "win16/menu.h"
+
+#include <cstring>
+
+namespace {
+
+// Every search compares 16-bit values and takes the first equal entry from index 0 on.
+WORD Word(uintptr_t value) {
+    return WORD(value & 0xFFFF);
+}
+
+// Removes the first entry equal to value; false when there was none.
+bool RemoveValue(CGlobal* list, WORD value) {
+    const int index = list->Find(value);
+    if (index < 0)
+        return false;
+    list->Remove(index);
+    return true;
+}
+
+// The entry at index, 0 when the list is shorter (no report: a missing board is normal).
+WORD EntryOrZero(CGlobal* list, int index) {
+    return index >= 0 && index < list->GetSize() ? list->GetAt(index) : 0;
+}
+
+} // namespace
+
+BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    switch (message) {
+    case WM_KOR_BOARDEND: {
+        if (RemoveValue(m_pMsgGlobal, wParam) && m_pJobBook)
+            SendMessage(m_pJobBook, message, wParam, lParam);
+        RemoveValue(m_pBoardGlobal, Word(lParam));
+        *pResult = 1;
+        return TRUE;
+    }
+    case WM_KOR_REPLACED: {
+        const WORD oldJob = LOWORD(lParam);
+        const WORD newJob = HIWORD(lParam);
+        if (m_pMsgGlobal->Find(oldJob) >= 0) {
+            if (m_pJobBook)
+                SendMessage(m_pJobBook, message, 0, lParam);
+            // The job book's loop may have moved the entry: look for it again.
+            const int index = m_pMsgGlobal->Find(oldJob);
+            if (index >= 0)
+                m_pMsgGlobal->Modify(index, newJob);
+        }
+        *pResult = 1;
+        return TRUE;
+    }
+    case WM_KOR_BOARDSTART:
+        m_pBoardGlobal->Add(wParam);
+        *pResult = 1;
+        return TRUE;
+    case WM_KOR_MSGAT:
+        *pResult = EntryOrZero(m_pMsgGlobal, wParam);
+        return TRUE;
+    case WM_KOR_TIMEAT:
+        *pResult = EntryOrZero(m_pTimeGlobal, wParam);
+        return TRUE;
+    case WM_KOR_RUNNOW: {
+        if (RemoveValue(m_pTimeGlobal, wParam)) {
+            const HGLOBAL hJob = wParam;
+            if (ISEXECUTEMSG(hJob)) {
+                if (!StartMessageJob(hJob))
+                    GlobalFree(hJob);
+            } else {
+                RunProgramJob(hJob);
+            }
+        }
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_KOR_STOPJOB: {
+        const int shown = m_pMsgGlobal->Find(wParam);
+        if (shown >= 0) {
+            // A job shown in debug mode has no board to close.
+            const HWND board = EntryOrZero(m_pBoardGlobal, shown);
+            if (board)
+                SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
+            // The board's close may have let other notices in: remove by value, not index.
+            RemoveValue(m_pMsgGlobal, wParam);
+            if (board)
+                RemoveValue(m_pBoardGlobal, board);
+            *pResult = 0;
+            return TRUE;
+        }
+        const int waiting = m_pTimeGlobal->Find(wParam);
+        if (waiting >= 0) {
+            GlobalFree(wParam);
+            m_pTimeGlobal->Remove(waiting);
+            *pResult = 0;
+            return TRUE;
+        }
+        *pResult = 1;
+        return TRUE;
+    }
+    case WM_KOR_HANDOVER: {
+        const int index = m_pMsgGlobal->Find(wParam);
+        if (index >= 0) {
+            // The board leaves without an end notice, so its window goes with its job to keep
+            // the two lists paired by index.
+            const HWND board = EntryOrZero(m_pBoardGlobal, index);
+            m_pMsgGlobal->Remove(index);
+            if (board)
+                m_pBoardGlobal->Remove(index);
+            // The sender keeps its block; the waiting list gets a copy of our own.
+            const HGLOBAL copy = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+            const void* source =
+                GlobalSize(wParam) >= JOBRECORD_SIZE ? GlobalLock(wParam) : nullptr;
+            void* target = copy ? GlobalLock(copy) : nullptr;
+            if (source && target)
+                std::memcpy(target, source, JOBRECORD_SIZE);
+            if (target)
+                GlobalUnlock(copy);
+            if (source)
+                GlobalUnlock(wParam);
+            if (source && target) {
+                AddTimerJob(copy);
+            } else {
+                if (copy)
+                    GlobalFree(copy);
+                MessageBox(m_hWnd, "CMainFrame::OnHandOver GlobalAlloc ERROR", scheduler::kAppTitle,
+                           MB_OK | MB_ICONEXCLAMATION);
+            }
+        }
+        *pResult = 1;
+        return TRUE;
+    }
+    case WM_KOR_EDITED: {
+        const int index = m_pMsgGlobal->Find(wParam);
+        if (index < 0) {
+            *pResult = 1;
+            return TRUE;
+        }
+        if (const HWND board = EntryOrZero(m_pBoardGlobal, index))
+            SendMessage(board, WM_KOR_EDITED, wParam, 0);
+        *pResult = 0;
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
