@@ -1,0 +1,110 @@
+// What the control files share: the adaptor that puts a Qt widget behind a control's handle,
+// text at the edge between CP932 and Qt, owner-drawn item pictures and the look switch.
+#pragma once
+
+#include "user_private.h"
+#include "win16/controls.h"
+#include "win16/gdi.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+Q_DECLARE_LOGGING_CATEGORY(lcControls)
+
+namespace win16::user {
+
+// ---- ctl_adaptor.cpp ----
+
+// Chiselled (three-dimensional) or flat controls; flat until the 3D library switches it on.
+void SetControlLook3D(bool on);
+bool ControlLook3D();
+
+QString ToQt(std::string_view cp932);
+std::string ToCp932(const QString& text);
+// WM_GETTEXT into a caller's buffer of size bytes: cut on a character boundary, NUL ended.
+LRESULT CopyText(const std::string& cp932, size_t size, char* buffer);
+// A QString cut to at most limit CP932 bytes, never inside a character.
+QString CutToBytes(const QString& text, size_t limit);
+// A user's edit that went from before to now, with the inserted part cut so that bytes(text)
+// stays within limit; cursor receives where the insertion ends.
+QString FitToLimit(const QString& before, const QString& now, size_t limit,
+                   const std::function<size_t(const QString&)>& bytes, int* cursor);
+// CP932 byte offset of character index in text, and back.
+int ByteOffset(const QString& text, int index);
+int CharIndex(const QString& text, int byteOffset);
+
+// Item search of list and combo boxes: text begins with prefix (or equals it when exact),
+// ASCII letters without regard to case, two-byte characters as they are.
+bool TextMatches(std::string_view text, std::string_view prefix, bool exact);
+// The item to start a search after: from start + 1 round to start; -1 searches all.
+int FindItem(int count, int start, const std::function<bool(int)>& matches);
+
+// A Qt control behind one window handle: answers the control's messages and turns the
+// widget's signals into the notifications its parent expects.
+class ControlAdaptor : public QObject {
+  public:
+    explicit ControlAdaptor(HWND handle) : handle_(handle) {}
+    ~ControlAdaptor() override;
+    HWND Handle() const { return handle_; }
+    virtual QWidget* Widget() const = 0;
+    // False leaves the message to the common handling and DefWindowProc.
+    virtual bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = 0;
+    virtual void Created() {}     // after WM_CREATE: the parent may now be asked things
+    virtual void FontChanged() {} // after WM_SETFONT gave the widget its font
+    virtual void LookChanged() {} // the 3D switch changed
+    virtual void Paint() {}
+    // The widget's size for a window of that size (a combo box shows only its field).
+    virtual QSize WidgetSize(QSize windowSize) const { return windowSize; }
+    bool Focused() const {
+        return GetFocus() == handle_;
+    } // WM_PAINT: owner-drawn controls ask for their pictures
+
+  protected:
+    HWND Parent() const;
+    WORD Id() const;
+    DWORD Style() const;
+    LRESULT SendParent(UINT message, WPARAM wParam, LPARAM lParam) const;
+    void Notify(int code) const; // WM_COMMAND(id, MAKELONG(handle, code)) to the parent
+
+  private:
+    HWND handle_;
+};
+
+using AdaptorFactory = std::unique_ptr<ControlAdaptor> (*)(HWND handle, const CREATESTRUCT& cs);
+// The body of every control class's window procedure.
+LRESULT ControlWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, AdaptorFactory make);
+ControlAdaptor* AdaptorOf(HWND handle);
+template <class T> T* AdaptorAs(HWND handle) {
+    return dynamic_cast<T*>(AdaptorOf(handle));
+}
+
+// Light grey face and black text; chiselled or flat after the look switch.
+void ApplyLook(QWidget* widget);
+QColor FaceColor();
+
+// ---- Owner-drawn items ----
+// The parent paints the picture of one item through WM_DRAWITEM; logical coordinates are the
+// control's client coordinates, rect the item's place in them. The picture keeps what was
+// drawn, so a selection or focus change draws over the entire item's picture.
+void DrawItemPicture(HWND control, UINT ctlType, int item, UINT action, UINT state,
+                     const QRect& rect, uintptr_t data, QImage* picture);
+// WM_MEASUREITEM for one item; fallback when the parent leaves the height at 0.
+int MeasureItemHeight(HWND control, UINT ctlType, int item, uintptr_t data, int fallback);
+
+// ---- Radio groups (ctl_button.cpp) ----
+// The siblings of button that share its group: from the nearest WS_GROUP before it (in the
+// parent's window order) up to the next WS_GROUP.
+std::vector<HWND> GroupOf(HWND button);
+
+// ---- Dialog units for tab stops ----
+int HorizontalBaseUnit(); // the system font's average width that dialog units count in
+
+} // namespace win16::user

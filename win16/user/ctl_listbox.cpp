@@ -1,0 +1,545 @@
+// LISTBOX: a single-selection list of texts with tab stops, or of owner-drawn fixed-height
+// items whose pictures the parent paints through WM_DRAWITEM.
+//
+// Not supported yet: LBS_MULTIPLESEL, LBS_EXTENDEDSEL, LBS_MULTICOLUMN, LBS_OWNERDRAWVARIABLE,
+// LBS_WANTKEYBOARDINPUT, sorting of owner-drawn items (WM_COMPAREITEM), WM_DELETEITEM, LB_DIR,
+// LB_SETSEL, LB_GETSELITEMS, LB_SETHORIZONTALEXTENT, LBN_SELCANCEL.
+#include "controls_private.h"
+
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cstring>
+
+namespace win16::user {
+namespace {
+
+struct Row {
+    std::string bytes; // CP932 text, empty for owner-drawn items without strings
+    QString text;
+    uintptr_t data = 0;
+    QImage picture;    // owner-drawn: what the parent painted
+    bool stale = true; // owner-drawn: needs an entire drawing
+};
+
+class ListAdaptor;
+
+class ListView : public QAbstractScrollArea {
+  public:
+    ListAdaptor* owner = nullptr;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent*) override;
+};
+
+class ListAdaptor : public ControlAdaptor {
+  public:
+    ListAdaptor(HWND h, const CREATESTRUCT& cs) : ControlAdaptor(h) {
+        const DWORD style = DWORD(cs.style);
+        ownerDraw_ = (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+        strings_ = !ownerDraw_ || (style & LBS_HASSTRINGS);
+        sort_ = (style & LBS_SORT) && strings_ && !ownerDraw_;
+        view_ = new ListView;
+        view_->owner = this;
+        view_->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
+        view_->setLineWidth(1);
+        view_->setVerticalScrollBarPolicy(
+            (style & WS_VSCROLL)
+                ? ((style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded)
+                : Qt::ScrollBarAlwaysOff);
+        view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view_->setFocusPolicy(Qt::StrongFocus);
+        view_->viewport()->setAutoFillBackground(true);
+        connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+            top_ = top;
+            Refresh();
+        });
+        SetTabStops({});
+        itemHeight_ = TextHeight();
+    }
+
+    QWidget* Widget() const override { return view_; }
+
+    void Created() override {
+        if (ownerDraw_)
+            itemHeight_ = std::max(1, MeasureItemHeight(Handle(), ODT_LISTBOX, 0, 0, itemHeight_));
+        Layout();
+    }
+
+    void FontChanged() override {
+        if (!ownerDraw_)
+            itemHeight_ = TextHeight();
+        Layout();
+    }
+
+    void Paint() override {
+        if (!ownerDraw_ || !IsWindowVisible(Handle()))
+            return;
+        if (rows_.empty()) {
+            if (Focused())
+                DrawEmptyFocus(ODS_FOCUS);
+        }
+        for (int i = top_; i < int(rows_.size()) && i <= LastVisible(); ++i)
+            if (rows_[size_t(i)].stale)
+                Draw(i, ODA_DRAWENTIRE);
+        view_->viewport()->update();
+    }
+
+    bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    // ---- what the view asks ----
+    int ItemHeight() const { return itemHeight_; }
+    int Top() const { return top_; }
+    int Count() const { return int(rows_.size()); }
+    int Current() const { return current_; }
+    int CaretRow() const { return Caret(); }
+    bool OwnerDraw() const { return ownerDraw_; }
+    const Row& At(int i) const { return rows_[size_t(i)]; }
+    const QImage& EmptyPicture() const { return empty_; }
+    const QTextOption& TextOption() const { return textOption_; }
+    int LastVisible() const { return top_ + std::max(1, VisibleRows()) - 1; }
+    int VisibleRows() const {
+        return std::max(1, view_->viewport()->height() / std::max(1, itemHeight_));
+    }
+
+    // A user's choice of row: the selection moves and the parent hears of it.
+    void UserSelect(int index, bool doubleClick) {
+        if (index < 0 || index >= Count())
+            return;
+        if (index != current_) {
+            Select(index);
+            if (Style() & LBS_NOTIFY)
+                Notify(LBN_SELCHANGE);
+        }
+        if (doubleClick && (Style() & LBS_NOTIFY))
+            Notify(LBN_DBLCLK);
+    }
+
+    void Layout() {
+        QScrollBar* bar = view_->verticalScrollBar();
+        const int maxTop = std::max(0, Count() - VisibleRows());
+        bar->setRange(0, maxTop);
+        bar->setPageStep(VisibleRows());
+        bar->setSingleStep(1);
+        top_ = std::min(top_, maxTop);
+        bar->setValue(top_);
+        Refresh();
+    }
+
+  private:
+    int TextHeight() const { return QFontMetrics(view_->font()).height(); }
+
+    QRect RowRect(int i) const {
+        return QRect(0, (i - top_) * itemHeight_, view_->viewport()->width(), itemHeight_);
+    }
+
+    bool Showing(int i) const {
+        return IsWindowVisible(Handle()) && i >= top_ && i <= LastVisible();
+    }
+
+    // The caret row carries the focus: the selection, or the first row when none is chosen.
+    static constexpr int kMoving = -2;
+    int Caret() const {
+        return rows_.empty() || caret_ == kMoving ? -1 : std::clamp(caret_, 0, Count() - 1);
+    }
+
+    UINT StateOf(int i) const {
+        UINT state = 0;
+        if (i == current_)
+            state |= ODS_SELECTED;
+        if (i == Caret() && Focused())
+            state |= ODS_FOCUS;
+        if (Style() & WS_DISABLED)
+            state |= ODS_DISABLED;
+        return state;
+    }
+
+    void Draw(int i, UINT action, UINT state) {
+        Row& row = rows_[size_t(i)];
+        if (action & ODA_DRAWENTIRE)
+            row.stale = false;
+        DrawItemPicture(Handle(), ODT_LISTBOX, i, action, state, RowRect(i), row.data,
+                        &row.picture);
+        view_->viewport()->update();
+    }
+    void Draw(int i, UINT action) { Draw(i, action, StateOf(i)); }
+
+    // An update of one row's state: entire rows not drawn yet are left to the next paint.
+    void Redraw(int i, UINT action, UINT state) {
+        if (!ownerDraw_ || i < 0 || i >= Count()) {
+            view_->viewport()->update();
+            return;
+        }
+        if (!Showing(i) || rows_[size_t(i)].stale)
+            return;
+        Draw(i, action, state);
+    }
+
+    void DrawEmptyFocus(UINT state) {
+        if (!IsWindowVisible(Handle()))
+            return;
+        DrawItemPicture(Handle(), ODT_LISTBOX, -1, ODA_FOCUS, state, RowRect(top_), 0, &empty_);
+        view_->viewport()->update();
+    }
+
+    // Focus off the old caret, the old selection off, the new one on, the focus on it.
+    void Select(int index) {
+        const int old = current_;
+        if (old == index)
+            return;
+        if (index < 0) {
+            current_ = -1;
+            Redraw(old, ODA_SELECT, StateOf(old));
+            return;
+        }
+        const int caret = Caret();
+        const bool focused = Focused();
+        if (caret != index)
+            caret_ = kMoving;
+        if (caret >= 0 && caret != index && focused)
+            Redraw(caret, ODA_FOCUS, StateOf(caret));
+        current_ = index;
+        if (old >= 0)
+            Redraw(old, ODA_SELECT, StateOf(old));
+        ScrollTo(index);
+        Redraw(index, ODA_SELECT, StateOf(index));
+        caret_ = index;
+        if (focused && caret != index)
+            Redraw(index, ODA_FOCUS, StateOf(index));
+    }
+
+    void ScrollTo(int index) {
+        if (index < top_)
+            view_->verticalScrollBar()->setValue(index);
+        else if (index > LastVisible())
+            view_->verticalScrollBar()->setValue(index - VisibleRows() + 1);
+    }
+
+    // Rows from index on moved: their pictures are drawn again at the next paint.
+    void Moved(int from) {
+        for (size_t i = size_t(std::max(0, from)); i < rows_.size(); ++i)
+            rows_[i].stale = true;
+        Layout();
+        if (ownerDraw_) {
+            const int rowsTop = (std::max(from, top_) - top_) * itemHeight_;
+            RECT r{0, int16_t(rowsTop), int16_t(view_->viewport()->width()),
+                   int16_t(view_->viewport()->height())};
+            InvalidateRect(Handle(), &r, TRUE);
+        }
+    }
+
+    void Refresh() { view_->viewport()->update(); }
+
+    int Insert(int index, LPARAM lParam) {
+        Row row;
+        if (strings_) {
+            row.bytes = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            row.text = ToQt(row.bytes);
+        } else {
+            row.data = uintptr_t(lParam);
+        }
+        if (index < 0) {
+            index = Count();
+            if (sort_)
+                index =
+                    int(std::upper_bound(rows_.begin(), rows_.end(), row,
+                                         [](const Row& a, const Row& b) {
+                                             return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+                                         }) -
+                        rows_.begin());
+        }
+        rows_.insert(rows_.begin() + index, std::move(row));
+        if (current_ >= index)
+            ++current_;
+        if (caret_ >= index && Count() > 1)
+            ++caret_;
+        Moved(index);
+        return index;
+    }
+
+    void SetTabStops(const std::vector<int>& units) {
+        const int base = HorizontalBaseUnit();
+        QList<qreal> stops;
+        if (units.size() == 1) {
+            for (int x = units[0] * base / 4; x > 0 && x < 4096; x += units[0] * base / 4)
+                stops << x;
+        } else if (units.empty()) {
+            for (int x = 32 * base / 4; x < 4096; x += 32 * base / 4)
+                stops << x;
+        } else {
+            for (int u : units)
+                stops << qreal(u * base / 4);
+        }
+        textOption_ = QTextOption(Qt::AlignLeft | Qt::AlignTop);
+        textOption_.setWrapMode(QTextOption::NoWrap);
+        textOption_.setTabArray(stops);
+        Refresh();
+    }
+
+    int Search(int start, LPARAM lParam, bool exact) const {
+        const std::string key = strings_ && lParam ? reinterpret_cast<const char*>(lParam) : "";
+        return FindItem(Count(), int16_t(start), [&](int i) {
+            const Row& row = rows_[size_t(i)];
+            return strings_ ? TextMatches(row.bytes, key, exact) : row.data == uintptr_t(lParam);
+        });
+    }
+
+    ListView* view_;
+    std::vector<Row> rows_;
+    int current_ = -1;
+    int caret_ = 0;
+    int top_ = 0;
+    int itemHeight_ = 16;
+    bool ownerDraw_ = false;
+    bool strings_ = true;
+    bool sort_ = false;
+    QImage empty_;
+    QTextOption textOption_;
+    friend class ListView;
+};
+
+bool ListAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const int index = int16_t(wParam);
+    const bool valid = index >= 0 && index < Count();
+    switch (message) {
+    case LB_ADDSTRING:
+        *result = Insert(-1, lParam);
+        return true;
+    case LB_INSERTSTRING:
+        *result = index > Count() ? LB_ERR : Insert(index < 0 ? Count() : index, lParam);
+        return true;
+    case LB_DELETESTRING:
+        if (!valid) {
+            *result = LB_ERR;
+            return true;
+        }
+        rows_.erase(rows_.begin() + index);
+        if (caret_ > index)
+            --caret_;
+        if (current_ == index)
+            current_ = -1;
+        else if (current_ > index)
+            --current_;
+        Moved(index);
+        *result = Count();
+        return true;
+    case LB_RESETCONTENT:
+        rows_.clear();
+        current_ = -1;
+        caret_ = 0;
+        top_ = 0;
+        Moved(0);
+        *result = 0;
+        return true;
+    case LB_GETCOUNT:
+        *result = Count();
+        return true;
+    case LB_GETCURSEL:
+        *result = current_ >= 0 ? current_ : LB_ERR;
+        return true;
+    case LB_SETCURSEL:
+        if (index == -1)
+            Select(-1);
+        else if (valid)
+            Select(index);
+        *result = valid ? index : LB_ERR;
+        return true;
+    case LB_GETSEL:
+        *result = valid ? (index == current_ ? 1 : 0) : LB_ERR;
+        return true;
+    case LB_GETTEXT:
+        if (!valid || !lParam) {
+            *result = LB_ERR;
+        } else if (strings_) {
+            // The caller's buffer holds LB_GETTEXTLEN + 1 bytes; the message has no size.
+            const std::string& bytes = rows_[size_t(index)].bytes;
+            std::memcpy(reinterpret_cast<char*>(lParam), bytes.c_str(), bytes.size() + 1);
+            *result = LRESULT(bytes.size());
+        } else {
+            const DWORD data = DWORD(rows_[size_t(index)].data);
+            std::memcpy(reinterpret_cast<char*>(lParam), &data, sizeof data);
+            *result = sizeof data;
+        }
+        return true;
+    case LB_GETTEXTLEN:
+        *result = !valid     ? LB_ERR
+                  : strings_ ? LRESULT(rows_[size_t(index)].bytes.size())
+                             : LRESULT(sizeof(DWORD));
+        return true;
+    case LB_GETITEMDATA:
+        *result = valid ? LRESULT(rows_[size_t(index)].data) : LB_ERR;
+        return true;
+    case LB_SETITEMDATA:
+        if (valid)
+            rows_[size_t(index)].data = uintptr_t(lParam);
+        *result = valid ? 0 : LB_ERR;
+        return true;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT: {
+        const int found = Search(wParam, lParam, message == LB_FINDSTRINGEXACT);
+        *result = found >= 0 ? found : LB_ERR;
+        return true;
+    }
+    case LB_SELECTSTRING: {
+        const int found = Search(wParam, lParam, false);
+        if (found >= 0)
+            Select(found);
+        *result = found >= 0 ? found : LB_ERR;
+        return true;
+    }
+    case LB_SETTABSTOPS: {
+        std::vector<int> units;
+        const auto* stops = reinterpret_cast<const int16_t*>(lParam);
+        for (int i = 0; stops && i < int(wParam); ++i)
+            units.push_back(stops[i]);
+        SetTabStops(units);
+        *result = TRUE;
+        return true;
+    }
+    case LB_GETTOPINDEX:
+        *result = top_;
+        return true;
+    case LB_SETTOPINDEX:
+        if (valid)
+            view_->verticalScrollBar()->setValue(index);
+        *result = valid ? 0 : LB_ERR;
+        return true;
+    case LB_GETITEMRECT:
+        if (valid && lParam) {
+            const QRect r = RowRect(index);
+            *reinterpret_cast<RECT*>(lParam) =
+                RECT{int16_t(r.left()), int16_t(r.top()), int16_t(r.right() + 1),
+                     int16_t(r.bottom() + 1)};
+        }
+        *result = valid ? 1 : LB_ERR;
+        return true;
+    case LB_GETITEMHEIGHT:
+        *result = itemHeight_;
+        return true;
+    case LB_SETITEMHEIGHT:
+        if (lParam > 0 && lParam < 256) {
+            itemHeight_ = int(lParam);
+            Moved(0);
+        }
+        *result = lParam > 0 && lParam < 256 ? 0 : LB_ERR;
+        return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (ownerDraw_ && rows_.empty())
+            DrawEmptyFocus(message == WM_SETFOCUS ? ODS_FOCUS : 0);
+        else if (Caret() >= 0)
+            Redraw(Caret(), ODA_FOCUS, StateOf(Caret()));
+        if (Style() & LBS_NOTIFY)
+            Notify(message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        return false;
+    case WM_ENABLE:
+        Moved(0);
+        return false;
+    case WM_GETDLGCODE:
+        *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- the view ----
+void ListView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const int h = owner->ItemHeight();
+    const int width = viewport()->width();
+    const bool enabled = isEnabled();
+    painter.fillRect(viewport()->rect(), enabled ? QColor(Qt::white) : FaceColor());
+    if (owner->OwnerDraw() && owner->Count() == 0 && !owner->EmptyPicture().isNull())
+        painter.drawImage(0, 0, owner->EmptyPicture());
+    for (int i = owner->Top(), y = 0; i < owner->Count() && y < viewport()->height(); ++i, y += h) {
+        const Row& row = owner->At(i);
+        const QRect rect(0, y, width, h);
+        if (owner->OwnerDraw()) {
+            if (!row.picture.isNull())
+                painter.drawImage(rect.topLeft(), row.picture);
+            continue;
+        }
+        const bool selected = i == owner->Current();
+        if (selected)
+            painter.fillRect(rect, palette().color(QPalette::Highlight));
+        painter.setPen(!enabled   ? palette().color(QPalette::Disabled, QPalette::Text)
+                       : selected ? palette().color(QPalette::HighlightedText)
+                                  : QColor(Qt::black));
+        painter.drawText(QRectF(rect.adjusted(2, 0, 0, 0)), row.text, owner->TextOption());
+        if (i == owner->CaretRow() && owner->Focused()) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
+void ListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        owner->UserSelect(owner->Top() + int(event->position().y()) / owner->ItemHeight(), false);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        owner->UserSelect(owner->Top() + int(event->position().y()) / owner->ItemHeight(), true);
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+    const int current = owner->Current();
+    const int page = owner->VisibleRows();
+    int next = current;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        next = current - 1;
+        break;
+    case Qt::Key_Down:
+        next = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        next = current - page;
+        break;
+    case Qt::Key_PageDown:
+        next = current + page;
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = owner->Count() - 1;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    owner->UserSelect(std::clamp(next, 0, owner->Count() - 1), false);
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    owner->Layout();
+}
+
+LRESULT CALLBACK ListBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlWindowProc(
+        h, message, wParam, lParam,
+        [](HWND handle, const CREATESTRUCT& cs) -> std::unique_ptr<ControlAdaptor> {
+            return std::make_unique<ListAdaptor>(handle, cs);
+        });
+}
+
+const bool registered = [] {
+    AddBuiltInClass({"LISTBOX", CS_DBLCLKS | CS_PARENTDC, ListBoxProc, 0, IDC_ARROW, 0});
+    return true;
+}();
+
+} // namespace
+} // namespace win16::user
