@@ -104,8 +104,9 @@ TEST(TrackPopupMenu, TheSystemMenusInsertedItemSendsSysCommand) {
             EXPECT_NE(s.message, UINT(WM_COMMAND));
             if (s.message == WM_SYSCOMMAND)
                 commands.push_back(s.wParam);
-            if (s.message == WM_INITMENUPOPUP)
+            if (s.message == WM_INITMENUPOPUP) {
                 EXPECT_EQ(HIWORD(s.lParam), 1) << "told that it is the system menu";
+            }
         }
         EXPECT_EQ(commands, std::vector<UINT>{c.command});
     }

@@ -80,7 +80,7 @@ WINAPI_EXPORT void DrawMenuBar(HWND window);
 WINAPI_EXPORT HMENU GetMenu(HWND window);
 WINAPI_EXPORT BOOL SetMenu(HWND window, HMENU menu);
 // Shows the menu at the screen point and returns when it closes. A chosen item is posted to
-// owner as WM_COMMAND (id, 0), or as WM_SYSCOMMAND (id, the point) when menu is owner's
+// owner as WM_COMMAND (id, 0), or as WM_SYSCOMMAND (id, 0) when menu is owner's
 // system menu. WM_INITMENU and WM_INITMENUPOPUP are sent to owner before it opens.
 WINAPI_EXPORT BOOL TrackPopupMenu(HMENU menu, UINT flags, int16_t x, int16_t y, int16_t reserved,
                                   HWND owner, const RECT* rect);
