@@ -22,14 +22,15 @@ namespace {
 constexpr HWND kFirstHandle = 0x0010;
 constexpr HWND kLastHandle = 0xFFEF;
 
+// Never destroyed: the clean-up at exit still needs them.
 const std::string& WindowsDir() {
-    static const std::string dir = DesktopPath("windows");
-    return dir;
+    static const std::string* dir = new std::string(DesktopPath("windows"));
+    return *dir;
 }
 
 const std::string& ProcsDir() {
-    static const std::string dir = DesktopPath("procs");
-    return dir;
+    static const std::string* dir = new std::string(DesktopPath("procs"));
+    return *dir;
 }
 
 std::string EntryPath(HWND h) {
@@ -112,8 +113,13 @@ bool ReadEntry(HWND h, DirectoryEntry* e) {
     return ReadFile(EntryPath(h), &text) && Parse(h, text, e);
 }
 
+pid_t g_owner = 0;
+
 void RemoveCleanly() {
     // Our own entries, socket and lock go with us; a crash leaves them to the liveness check.
+    // A forked child that exits without exec must not take its parent's windows along.
+    if (getpid() != g_owner)
+        return;
     const std::string& token = ProcessToken();
     if (DIR* dir = opendir(WindowsDir().c_str())) {
         while (dirent* d = readdir(dir)) {
@@ -140,7 +146,7 @@ std::string MakeToken() {
 } // namespace
 
 const std::string& ProcessToken() {
-    static const std::string token = [] {
+    static const std::string* token = [] {
         const std::string t = MakeToken();
         // The lock is taken under a temporary name and then renamed, so that nobody ever sees
         // the final name without its lock held.
@@ -148,10 +154,12 @@ const std::string& ProcessToken() {
         const int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0 || flock(fd, LOCK_EX) != 0 || rename(temporary.c_str(), LockPath(t).c_str()))
             qCWarning(lcUser) << "cannot mark this process alive:" << std::strerror(errno);
+        WindowsDir();
+        g_owner = getpid();
         std::atexit(RemoveCleanly);
-        return t; // fd stays open for the life of the process
+        return new std::string(t); // the lock's fd stays open for the life of the process
     }();
-    return token;
+    return *token;
 }
 
 bool ProcessAlive(const std::string& token) {

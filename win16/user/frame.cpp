@@ -431,8 +431,6 @@ void FrameWidget::dropEvent(QDropEvent* event) {
         const Window* t = Find(target);
         point += t->rect.topLeft() + ClientRectIn(*t).topLeft();
         target = t->parent;
-        if (target)
-            point -= ClientRectIn(*Find(target)).topLeft() - ClientRectIn(*Find(target)).topLeft();
     }
     if (!target)
         return;

@@ -52,8 +52,8 @@ std::map<std::string, Outgoing> g_outgoing;
 int g_serving = 0;
 
 std::string SocketPath(const std::string& token) {
-    static const std::string dir = DesktopPath("procs");
-    return dir + "/" + token + ".sock";
+    static const std::string* dir = new std::string(DesktopPath("procs"));
+    return *dir + "/" + token + ".sock";
 }
 
 bool FillAddress(const std::string& path, sockaddr_un* address) {

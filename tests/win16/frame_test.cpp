@@ -1,0 +1,142 @@
+// The non-client frame (win16/user/frame.cpp): caption and boxes where the metrics say, the
+// minimize box, the icon's double-click, files dropped on a window.
+#include "window_support.h"
+
+#include "win16/codepage.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace wintest;
+
+namespace {
+
+constexpr DWORD kBoardStyle = 0x00CE0000;
+
+QWidget* WidgetFor(const char* title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QString::fromUtf8(title))
+            return w;
+    return nullptr;
+}
+
+void Click(QWidget* w, QPoint at, QEvent::Type type = QEvent::MouseButtonPress) {
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    QMouseEvent press(type, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    if (type == QEvent::MouseButtonPress) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+HWND MakeBoard(const char* title) {
+    HWND h = CreateWindow(TestClass(), title, kBoardStyle | WS_VISIBLE, 30, 30, 240, 90, 0, 0,
+                          Instance(), nullptr);
+    PumpUntil([&] { return !Messages(h, {WM_PAINT}).empty(); });
+    return h;
+}
+
+TEST(Frame, CaptionAndBorderLieWhereTheMetricsSay) {
+    HWND h = MakeBoard("metrics");
+    QWidget* w = WidgetFor("metrics");
+    ASSERT_TRUE(w);
+    const QImage shot = w->grab().toImage();
+    const int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    ASSERT_EQ(shot.size(), QSize(240, 90));
+    const QColor captionColour = shot.pixelColor(120, frame + 2);
+    EXPECT_NE(captionColour, shot.pixelColor(120, frame + caption + 2)); // client below
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    EXPECT_EQ(origin.x - 30, frame);
+    EXPECT_EQ(origin.y - 30, frame + caption);
+}
+
+TEST(Frame, MinimizeBoxMinimizesAndDoubleClickOnTheIconRestores) {
+    HWND h = MakeBoard("minimize");
+    QWidget* w = WidgetFor("minimize");
+    ASSERT_TRUE(w);
+    const int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    Log().clear();
+    Click(w, QPoint(240 - frame - caption / 2, frame + caption / 2));
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(h); }));
+    bool sawCommand = false;
+    for (const Seen& s : Log())
+        sawCommand |= s.message == WM_SYSCOMMAND && (s.wParam & 0xFFF0) == SC_MINIMIZE;
+    EXPECT_TRUE(sawCommand);
+    Log().clear();
+    Click(w, QPoint(w->width() / 2, 10), QEvent::MouseButtonDblClick);
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(h); }));
+    bool sawRestore = false;
+    for (const Seen& s : Log())
+        sawRestore |= s.message == WM_SYSCOMMAND && (s.wParam & 0xFFF0) == SC_RESTORE;
+    EXPECT_TRUE(sawRestore);
+}
+
+TEST(Frame, AClickInTheClientAreaIsAButtonMessageInClientCoordinates) {
+    HWND h = MakeBoard("click");
+    QWidget* w = WidgetFor("click");
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    Log().clear();
+    Click(w, QPoint(origin.x - 30 + 12, origin.y - 30 + 7));
+    ASSERT_TRUE(PumpUntil([&] { return !Messages(h, {WM_LBUTTONDOWN}).empty(); }));
+    for (const Seen& s : Log()) {
+        if (s.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(s.lParam, MAKELPARAM(12, 7));
+        }
+    }
+}
+
+TEST(Frame, FilesDroppedOnAnAcceptingWindowArriveAsDropFiles) {
+    HWND h = MakeBoard("drop");
+    QWidget* w = WidgetFor("drop");
+    const std::string name = "/tmp/日本語 の ファイル.txt";
+    std::vector<std::string> got;
+    Hook() = [&](HWND, UINT m, WPARAM wParam, LPARAM, LRESULT*) {
+        if (m != WM_DROPFILES)
+            return false;
+        const HDROP drop = HDROP(wParam);
+        const UINT count = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            char buffer[260];
+            DragQueryFile(drop, i, buffer, sizeof buffer);
+            got.push_back(buffer);
+        }
+        char tiny[6];
+        // A cut never leaves half a two-byte character.
+        EXPECT_EQ(DragQueryFile(drop, 0, tiny, sizeof tiny), 5u);
+        DragFinish(drop);
+        return true;
+    };
+    QMimeData data;
+    data.setUrls(
+        {QUrl::fromLocalFile(QString::fromStdString(name)), QUrl::fromLocalFile("/tmp/b.txt")});
+    // Drags reach a widget through its window, as from a file manager.
+    const auto dropOn = [&] {
+        QDragEnterEvent enter(QPoint(100, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(w->windowHandle(), &enter);
+        QDropEvent drop(QPointF(100, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->windowHandle(), &drop);
+    };
+    dropOn();
+    PumpUntil([] { return false; }, 50);
+    EXPECT_TRUE(got.empty()); // not accepting files yet
+    DragAcceptFiles(h, TRUE);
+    dropOn();
+    ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+    Hook() = nullptr;
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], std::string(SJ("/tmp/日本語 の ファイル.txt")));
+    EXPECT_EQ(got[1], "/tmp/b.txt");
+}
+
+} // namespace

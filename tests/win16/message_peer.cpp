@@ -1,0 +1,84 @@
+// Peer for the cross-process message tests: one window of class "PeerClass" that answers by
+// sending back, posts back, or dies while a send waits for it.
+#include "win16/program.h"
+#include "win16/user.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr UINT kAskBack = WM_USER + 1;  // wParam: the asker; answers its reply + 1
+constexpr UINT kAnswer = WM_USER + 2;   // handled by the test's own window
+constexpr UINT kPostBack = WM_USER + 3; // posts kPosted to wParam
+constexpr UINT kPosted = WM_USER + 4;
+constexpr UINT kDie = WM_USER + 5;        // ends the process without answering
+constexpr UINT kTimerFired = WM_USER + 6; // answers the number of WM_TIMER seen
+constexpr UINT kSendLater = WM_USER + 7;  // at the next tick, sends kAnswer(99) to wParam
+
+int g_ticks = 0;
+HWND g_sendTo = 0;
+
+LRESULT CALLBACK PeerProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case kAskBack:
+        return SendMessage(HWND(wParam), kAnswer, 0, lParam) + 1;
+    case kPostBack:
+        return PostMessage(HWND(wParam), kPosted, 7, lParam);
+    case kDie:
+        _exit(0);
+    case kTimerFired:
+        return g_ticks;
+    case kSendLater:
+        g_sendTo = HWND(wParam);
+        return 1;
+    case WM_TIMER:
+        ++g_ticks;
+        if (HWND to = g_sendTo) {
+            g_sendTo = 0;
+            SendMessage(to, kAnswer, 0, 99);
+        }
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    HINSTANCE instance = 0, previous = 0;
+    LPSTR cmdLine = nullptr;
+    Win16InitProgram(argc, argv, &instance, &previous, &cmdLine);
+    bool skipRegistration = false;
+    const char* title = "peer";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--skip-register") == 0)
+            skipRegistration = true;
+        else
+            title = argv[i];
+    }
+    if (!skipRegistration) {
+        WNDCLASS wc{};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = PeerProc;
+        wc.hInstance = instance;
+        wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+        wc.lpszClassName = "PeerClass";
+        if (!RegisterClass(&wc))
+            return 2;
+    }
+    HWND h = CreateWindow("PeerClass", title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, 160,
+                          80, 0, 0, instance, nullptr);
+    if (!h)
+        return 3;
+    SetTimer(h, 1, 20, nullptr);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return 0;
+}

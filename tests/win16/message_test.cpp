@@ -1,0 +1,155 @@
+// Messages in one process and across processes of a desktop (win16/user/message.cpp, ipc.cpp).
+#include "window_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace wintest;
+
+namespace {
+
+constexpr UINT kAskBack = WM_USER + 1;
+constexpr UINT kAnswer = WM_USER + 2;
+constexpr UINT kPostBack = WM_USER + 3;
+constexpr UINT kPosted = WM_USER + 4;
+constexpr UINT kDie = WM_USER + 5;
+constexpr UINT kTicks = WM_USER + 6;
+
+HWND MakeWindow(const char* title = "test") {
+    return CreateWindow(TestClass(), title, WS_OVERLAPPED | WS_CAPTION, 0, 0, 100, 60, 0, 0,
+                        Instance(), nullptr);
+}
+
+HWND WaitForPeer(const char* title) {
+    HWND found = 0;
+    PumpUntil([&] { return (found = FindWindow("PeerClass", title)) != 0; });
+    return found;
+}
+
+TEST(Message, PostedMessagesArriveInOrderAndQuitEndsTheLoop) {
+    HWND h = MakeWindow();
+    ASSERT_NE(h, 0);
+    Log().clear();
+    PostMessage(h, WM_USER + 10, 1, 0);
+    PostMessage(h, WM_USER + 11, 2, 0);
+    PostQuitMessage(3);
+    MSG msg;
+    std::vector<UINT> got;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        got.push_back(msg.message);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3);
+    std::erase_if(got, [](UINT m) { return m == WM_PAINT; });
+    EXPECT_EQ(got, (std::vector<UINT>{WM_USER + 10, WM_USER + 11}));
+    EXPECT_EQ(Messages(h, {WM_USER + 10, WM_USER + 11}),
+              (std::vector<UINT>{WM_USER + 10, WM_USER + 11}));
+}
+
+TEST(Message, SendToUnknownOrDestroyedWindowReturnsZero) {
+    HWND h = MakeWindow();
+    Hook() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        *r = 77;
+        return m == WM_USER;
+    };
+    EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 77);
+    DestroyWindow(h);
+    EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(h, WM_USER, 0, 0));
+    EXPECT_EQ(SendMessage(0x7FFF, WM_USER, 0, 0), 0);
+    Hook() = nullptr;
+}
+
+TEST(Message, CloseByDefaultDestroysTheWindow) {
+    HWND h = MakeWindow();
+    SendMessage(h, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(h));
+}
+
+TEST(MessageAcrossProcesses, ASendWhoseHandlerSendsBackIsAnswered) {
+    HWND self = MakeWindow();
+    Hook() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+        *r = l * 2;
+        return m == kAnswer;
+    };
+    Peer peer;
+    peer.Start("message_peer", {"answering"});
+    HWND other = WaitForPeer("answering");
+    ASSERT_NE(other, 0);
+    EXPECT_NE(other, self);
+    EXPECT_TRUE(IsWindow(other));
+    // The peer sends kAnswer back to us while we wait: 20 * 2 + 1.
+    EXPECT_EQ(SendMessage(other, kAskBack, self, 20), 41);
+    // The low 32 bits of lParam cross; the sign of a negative value survives.
+    EXPECT_EQ(SendMessage(other, kAskBack, self, -5), -9);
+    char title[32] = {};
+    EXPECT_EQ(GetWindowText(other, title, sizeof title), 9);
+    EXPECT_STREQ(title, "answering");
+    Hook() = nullptr;
+}
+
+TEST(MessageAcrossProcesses, APostedMessageComesBackThroughTheQueue) {
+    HWND self = MakeWindow();
+    Peer peer;
+    peer.Start("message_peer", {"posting"});
+    HWND other = WaitForPeer("posting");
+    ASSERT_NE(other, 0);
+    Log().clear();
+    EXPECT_TRUE(PostMessage(other, kPostBack, self, 0));
+    EXPECT_TRUE(PumpUntil([&] { return !Messages(self, {kPosted}).empty(); }));
+}
+
+TEST(MessageAcrossProcesses, AKilledProcessLeavesNoWindow) {
+    Peer peer;
+    peer.Start("message_peer", {"doomed"});
+    HWND other = WaitForPeer("doomed");
+    ASSERT_NE(other, 0);
+    peer.Kill();
+    EXPECT_EQ(FindWindow("PeerClass", nullptr), 0);
+    EXPECT_FALSE(IsWindow(other));
+    EXPECT_EQ(SendMessage(other, kTicks, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(other, kTicks, 0, 0));
+}
+
+TEST(MessageAcrossProcesses, APeerDyingDuringASendReturnsZero) {
+    Peer peer;
+    peer.Start("message_peer", {"dying"});
+    HWND other = WaitForPeer("dying");
+    ASSERT_NE(other, 0);
+    EXPECT_EQ(SendMessage(other, kDie, 0, 0), 0);
+    waitpid(peer.pid, nullptr, 0);
+    peer.pid = -1;
+    EXPECT_FALSE(IsWindow(other));
+}
+
+TEST(MessageAcrossProcesses, ALaterInstanceThatSkipsRegistrationStillCreatesItsWindow) {
+    HWND self = MakeWindow();
+    Hook() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+        *r = l;
+        return m == kAnswer;
+    };
+    Peer first, second;
+    first.Start("message_peer", {"first"});
+    ASSERT_NE(WaitForPeer("first"), 0);
+    second.Start("message_peer", {"--skip-register", "second"});
+    HWND other = WaitForPeer("second");
+    ASSERT_NE(other, 0);
+    EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 6); // its procedure runs
+    Hook() = nullptr;
+}
+
+TEST(MessageAcrossProcesses, FindWindowMatchesClassWithoutRegardToCase) {
+    Peer peer;
+    peer.Start("message_peer", {"cased"});
+    HWND other = WaitForPeer("cased");
+    ASSERT_NE(other, 0);
+    EXPECT_EQ(FindWindow("peerclass", nullptr), other);
+    EXPECT_EQ(FindWindow("PeerClass", "other title"), 0);
+    char name[32] = {};
+    GetClassName(other, name, sizeof name);
+    EXPECT_STREQ(name, "PeerClass");
+}
+
+} // namespace
