@@ -329,8 +329,11 @@ void DrawItemPicture(HWND control, UINT ctlType, int item, UINT action, UINT sta
     if (!w || !w->parent || rect.isEmpty())
         return;
     if (picture->size() != rect.size()) {
+        // A picture never drawn before: an item is drawn entire, the empty list's focus alone.
         *picture = QImage(rect.size(), QImage::Format_RGB32);
-        action = ODA_DRAWENTIRE | (action & ~UINT(ODA_DRAWENTIRE | ODA_SELECT | ODA_FOCUS));
+        picture->fill(Qt::white);
+        if (item >= 0)
+            action = ODA_DRAWENTIRE;
     }
     if (action & ODA_DRAWENTIRE)
         picture->fill(w->style & WS_DISABLED ? FaceColor() : QColor(Qt::white));

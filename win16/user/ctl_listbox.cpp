@@ -226,6 +226,7 @@ class ListAdaptor : public ControlAdaptor {
 
     // Rows from index on moved: their pictures are drawn again at the next paint.
     void Moved(int from) {
+        empty_ = QImage(); // the empty list's focus frame goes with any change
         for (size_t i = size_t(std::max(0, from)); i < rows_.size(); ++i)
             rows_[i].stale = true;
         Layout();
