@@ -1,0 +1,399 @@
+// The real kormain on a private desktop: start-up, automatic start, the timer and its messages.
+#include "store/jobrecord.h"
+#include "win16/codepage.h"
+#include "win16/kernel.h"
+#include "win16/program.h"
+#include "win16/user.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr UINT kMsgAt = WM_USER + 106;
+constexpr UINT kTimeAt = WM_USER + 107;
+constexpr UINT kRunNow = WM_USER + 108;
+constexpr UINT kStopJob = WM_USER + 109;
+constexpr UINT kHandOver = WM_USER + 110;
+constexpr UINT kEdited = WM_USER + 112;
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> MessageBoxLog() {
+    return ReadLines(std::getenv("KORVAN_MSGBOX_LOG"));
+}
+
+// Polls until done() holds, answering messages sent to this process meanwhile.
+bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A job of the job file, by the fields the scheduler looks at.
+struct Job {
+    int16_t type = JOB_MESSAGE;
+    int16_t autoStart = 1;
+    std::string text = "hello";      // message text, or the program's command line
+    std::vector<int16_t> start = {}; // kind, month, day, hour, minute, weekday
+};
+
+void WriteJobFile(const std::vector<Job>& jobs) {
+    for (const Job& job : jobs) {
+        JOBRECORD record;
+        korva2::FillNewRecord(&record);
+        record.JobType = job.type;
+        record.AutoStart = job.autoStart;
+        record.SaveFlag = 1;
+        char* target = job.type == JOB_MESSAGE ? record.MessageText : record.ProgramName;
+        std::strncpy(target, job.text.c_str(), 127);
+        if (!job.start.empty()) {
+            record.TimerFlag = 1;
+            record.StartKind[0] = job.start[0];
+            record.StartMonth[0] = job.start[1];
+            record.StartDay[0] = job.start[2];
+            record.StartHour[0] = job.start[3];
+            record.StartMinute[0] = job.start[4];
+            record.StartWeekday[0] = job.start[5];
+        }
+        ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &record), 1);
+    }
+}
+
+// A waiting job that never fires: minute 75 matches no clock.
+Job WaitingProgram(const std::string& commandLine) {
+    return {JOB_PROGRAM, 1, commandLine, {START_HOURLY, 0, 0, 0, 75, 0}};
+}
+
+class KormainTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        static char name[] = "kormain-test";
+        static char* argv[] = {name, nullptr};
+        HINSTANCE previous = 0;
+        LPSTR cmdLine = nullptr;
+        Win16InitProgram(1, argv, &instance_, &previous, &cmdLine);
+        boardDir_ = fs::current_path() / "boards";
+        fs::create_directory(boardDir_);
+        fs::create_symlink(fs::path(PEER_DIR) / "sched_board_peer", boardDir_ / "korbord");
+    }
+    void TearDown() override {
+        for (pid_t pid : pids_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        // Boards outlive the scheduler; end the ones this test made.
+        for (const std::string& line : BoardEvents("started")) {
+            const pid_t board = Field(line, 3);
+            kill(board, SIGKILL);
+        }
+    }
+
+    // Starts kormain in the data directory (this test's current directory).
+    pid_t Start(std::vector<std::string> args, const std::string& fakeTime = "") {
+        const std::string kormain = std::string(BIN_DIR) + "/kormain";
+        if (!fakeTime.empty())
+            args.insert(args.begin(), {"faketime", "-f", "@" + fakeTime, kormain});
+        else
+            args.insert(args.begin(), kormain);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        pids_.push_back(pid);
+        return pid;
+    }
+    // The scheduler's window once it exists (0 when none appears in time).
+    HWND StartAndFind(const std::vector<std::string>& args, const std::string& fakeTime = "") {
+        Start(args, fakeTime);
+        return FindCreated();
+    }
+    // The scheduler's window once its creation is over: a send is answered only then.
+    static HWND FindCreated() {
+        HWND main = 0;
+        WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; });
+        if (main)
+            SendMessage(main, WM_NULL, 0, 0);
+        return main;
+    }
+    std::vector<std::string> BoardArgs(std::vector<std::string> more = {}) {
+        more.insert(more.begin(), {"/P", boardDir_.string()});
+        return more;
+    }
+    // Whether the process ended within the limit; its exit status in *status.
+    bool Exited(pid_t pid, int* status, int limitMs = 15000) {
+        return WaitUntil([&] { return waitpid(pid, status, WNOHANG) == pid; }, limitMs);
+    }
+    // Lines of boards.log that begin with event.
+    std::vector<std::string> BoardEvents(const std::string& event) {
+        std::vector<std::string> out;
+        for (const std::string& line : ReadLines("boards.log"))
+            if (line.rfind(event + " ", 0) == 0)
+                out.push_back(line);
+        return out;
+    }
+    // A board's line: event, record handle (hexadecimal), window, process id.
+    static unsigned long Field(const std::string& line, int index) {
+        std::istringstream in(line);
+        std::string word;
+        for (int i = 0; i <= index; ++i)
+            in >> word;
+        return std::stoul(word, nullptr, index == 1 ? 16 : 10);
+    }
+    static HGLOBAL RecordOf(const std::string& line) { return HGLOBAL(Field(line, 1)); }
+    static HWND WindowOf(const std::string& line) { return HWND(Field(line, 2)); }
+    std::vector<WORD> List(HWND main, UINT message) {
+        std::vector<WORD> out;
+        for (WPARAM i = 0;; ++i) {
+            const WORD entry = WORD(SendMessage(main, message, i, 0));
+            if (!entry)
+                return out;
+            out.push_back(entry);
+        }
+    }
+
+    HINSTANCE instance_ = 0;
+    fs::path boardDir_;
+    std::vector<pid_t> pids_;
+};
+
+} // namespace
+
+TEST_F(KormainTest, CommandLines) {
+    const std::string tooLong(130, 'd');
+    const struct {
+        std::vector<std::string> args;
+        bool window;
+        std::vector<std::string> log;
+    } cases[] = {
+        {{"/P"}, false, {"Korvan\t起動パラメタ /P はパス名が必要です"}},
+        {{"/D", "/P"}, false, {"Korvan\t起動パラメタ /P はパス名が必要です"}},
+        {{"/P", "/" + tooLong}, false, {"Korvan\t起動パラメタ /P はパス名が必要です"}},
+        {{"abc", "/x"}, true, {}},
+        {{"/p", "nowhere", "/d"}, true, {}},
+    };
+    for (const auto& c : cases) {
+        std::remove(std::getenv("KORVAN_MSGBOX_LOG"));
+        const pid_t pid = Start(c.args);
+        HWND main = 0;
+        int status = 0;
+        if (c.window) {
+            main = FindCreated();
+            ASSERT_NE(main, 0) << c.args[0];
+            EXPECT_TRUE(IsWindowVisible(main));
+            PostMessage(main, WM_CLOSE, 0, 0);
+        }
+        ASSERT_TRUE(Exited(pid, &status)) << c.args[0];
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(MessageBoxLog(), c.log) << c.args[0];
+        EXPECT_EQ(FindWindow("Korva2MainClass", nullptr), 0);
+    }
+}
+
+TEST_F(KormainTest, TheWordAfterPIsTheDirectoryEvenWhenItIsASwitch) {
+    // "/P    /D": /D is the board directory, not debug mode, so the board is not found there.
+    WriteJobFile({{JOB_MESSAGE, 1, "hi", {}}});
+    const HWND main = StartAndFind({"/P", "", "", "", "/D"});
+    ASSERT_NE(main, 0);
+    const auto log = MessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Korvan\tkorbord.exe の起動に失敗しました  CODE=", 0), 0u) << log[0];
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
+}
+
+TEST_F(KormainTest, ASecondInstanceLeavesNoTrace) {
+    const HWND first = StartAndFind({});
+    ASSERT_NE(first, 0);
+    const pid_t second = Start({"/D"});
+    int status = 0;
+    ASSERT_TRUE(Exited(second, &status));
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(MessageBoxLog().empty());
+    EXPECT_EQ(FindWindow("Korva2MainClass", nullptr), first);
+    EXPECT_TRUE(IsWindow(first));
+}
+
+TEST_F(KormainTest, AnAutomaticMessageJobGetsABoardThatTheJobBookCanStop) {
+    WriteJobFile({{JOB_MESSAGE, 1, "first", {}}, {JOB_MESSAGE, 0, "not automatic", {}}});
+    const HWND main = StartAndFind(BoardArgs());
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
+    const std::string started = BoardEvents("started")[0];
+    const HGLOBAL record = RecordOf(started);
+    const HWND board = WindowOf(started);
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{record});
+    EXPECT_EQ(List(main, kTimeAt), std::vector<WORD>{});
+
+    EXPECT_EQ(SendMessage(main, kEdited, record, 0), 0);
+    EXPECT_EQ(SendMessage(main, kEdited, WORD(record + 1), 0), 1);
+    EXPECT_EQ(BoardEvents("edited").size(), 1u);
+
+    EXPECT_EQ(SendMessage(main, kStopJob, record, 0), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(board); }));
+    EXPECT_EQ(BoardEvents("stopped").size(), 1u);
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
+    EXPECT_EQ(SendMessage(main, kStopJob, record, 0), 1) << "gone from both lists";
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+TEST_F(KormainTest, ABoardThatEndsLeavesBothLists) {
+    WriteJobFile({{JOB_MESSAGE, 1, "a", {}}, {JOB_MESSAGE, 1, "b", {}}});
+    const HWND main = StartAndFind(BoardArgs());
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 2; }));
+    ASSERT_EQ(List(main, kMsgAt).size(), 2u);
+    const std::string first = BoardEvents("started")[0];
+    const std::string second = BoardEvents("started")[1];
+    // The user closes one board: it tells the scheduler.
+    PostMessage(WindowOf(first), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(WindowOf(first)); }));
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{RecordOf(second)});
+    // The remaining pair still matches: stopping it reaches its own board.
+    EXPECT_EQ(SendMessage(main, kStopJob, RecordOf(second), 0), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(WindowOf(second)); }));
+}
+
+TEST_F(KormainTest, AHandOverKeepsJobsAndBoardsPaired) {
+    WriteJobFile({{JOB_MESSAGE, 1, "a", {}}, {JOB_MESSAGE, 1, "b", {}}});
+    const HWND main = StartAndFind(BoardArgs());
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 2; }));
+    // The list order is the scheduler's; find which board shows which job.
+    const std::vector<WORD> shown = List(main, kMsgAt);
+    ASSERT_EQ(shown.size(), 2u);
+    std::string handed, kept;
+    for (const std::string& line : BoardEvents("started"))
+        (RecordOf(line) == shown[0] ? handed : kept) = line;
+    ASSERT_FALSE(handed.empty());
+    ASSERT_FALSE(kept.empty());
+
+    EXPECT_EQ(SendMessage(main, kHandOver, RecordOf(handed), 0), 1);
+    const std::vector<WORD> waiting = List(main, kTimeAt);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_NE(waiting[0], RecordOf(handed)) << "the waiting list holds its own copy";
+    EXPECT_EQ(GlobalSize(RecordOf(handed)), 917u) << "the sender keeps its block";
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{RecordOf(kept)});
+    // Stopping the remaining job must close its own board, not the handed-over one.
+    EXPECT_EQ(SendMessage(main, kStopJob, RecordOf(kept), 0), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(WindowOf(kept)); }));
+    EXPECT_TRUE(IsWindow(WindowOf(handed)));
+    EXPECT_EQ(SendMessage(main, kHandOver, 0x7777, 0), 1);
+    EXPECT_EQ(List(main, kTimeAt).size(), 1u);
+}
+
+TEST_F(KormainTest, AnAutomaticProgramJobRuns) {
+    WriteJobFile({{JOB_PROGRAM, 1, "/usr/bin/touch program-ran", {}}});
+    const HWND main = StartAndFind({});
+    ASSERT_NE(main, 0);
+    EXPECT_TRUE(WaitUntil([] { return fs::exists("program-ran"); }));
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
+    EXPECT_EQ(List(main, kTimeAt), std::vector<WORD>{});
+}
+
+TEST_F(KormainTest, FailuresToStartAreReportedAndTheJobDropped) {
+    fs::create_directory("empty");
+    WriteJobFile({{JOB_MESSAGE, 1, "no board", {}}, {JOB_PROGRAM, 1, "no-such-program-here", {}}});
+    const HWND main = StartAndFind({"/P", (fs::current_path() / "empty").string()});
+    ASSERT_NE(main, 0);
+    EXPECT_EQ(MessageBoxLog(), (std::vector<std::string>{
+                                   "Korvan\tkorbord.exe の起動に失敗しました  CODE=2\\n",
+                                   "Korvan\tno-such-program-here の起動に失敗しました  CODE=2\\n",
+                               }));
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
+}
+
+TEST_F(KormainTest, DebugModeListsTheJobWithoutABoard) {
+    WriteJobFile({{JOB_MESSAGE, 1, "debug", {}}});
+    const HWND main = StartAndFind(BoardArgs({"/D"}));
+    ASSERT_NE(main, 0);
+    const std::vector<WORD> shown = List(main, kMsgAt);
+    ASSERT_EQ(shown.size(), 1u);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "情報\t[DEBUG] hOption %04x", unsigned(shown[0]));
+    EXPECT_EQ(MessageBoxLog(), std::vector<std::string>{expected});
+    EXPECT_FALSE(fs::exists("boards.log"));
+    // No board to close: the job just leaves the list.
+    EXPECT_EQ(SendMessage(main, kStopJob, shown[0], 0), 0);
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
+}
+
+TEST_F(KormainTest, WaitingJobsRunNowStopAndAnswerByIndex) {
+    WriteJobFile({WaitingProgram("/usr/bin/touch ran-1"), WaitingProgram("/usr/bin/touch ran-2"),
+                  WaitingProgram("/usr/bin/touch ran-3")});
+    const HWND main = StartAndFind({});
+    ASSERT_NE(main, 0);
+    const std::vector<WORD> waiting = List(main, kTimeAt);
+    ASSERT_EQ(waiting.size(), 3u);
+    EXPECT_EQ(SendMessage(main, kTimeAt, 3, 0), 0);
+    EXPECT_EQ(SendMessage(main, kTimeAt, 0xFFFF, 0), 0);
+    EXPECT_EQ(SendMessage(main, kMsgAt, 0, 0), 0);
+
+    EXPECT_EQ(SendMessage(main, kRunNow, waiting[2], 0), 0);
+    EXPECT_TRUE(WaitUntil([] { return fs::exists("ran-3"); }));
+    EXPECT_EQ(List(main, kTimeAt), (std::vector<WORD>{waiting[0], waiting[1]}));
+    EXPECT_EQ(GlobalSize(waiting[2]), 0u) << "a started program job's record is freed";
+    EXPECT_EQ(SendMessage(main, kRunNow, waiting[2], 0), 0) << "not waiting: nothing happens";
+
+    EXPECT_EQ(SendMessage(main, kStopJob, waiting[0], 0), 0);
+    EXPECT_EQ(GlobalSize(waiting[0]), 0u) << "a stopped waiting job's record is freed";
+    EXPECT_EQ(List(main, kTimeAt), std::vector<WORD>{waiting[1]});
+    EXPECT_EQ(SendMessage(main, kStopJob, 0x7777, 0), 1);
+    EXPECT_FALSE(fs::exists("ran-1"));
+    EXPECT_FALSE(fs::exists("ran-2"));
+
+    // Closing the scheduler frees the records that still wait.
+    PostMessage(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(main); }));
+    EXPECT_TRUE(WaitUntil([&] { return GlobalSize(waiting[1]) == 0; }));
+}
+
+TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnce) {
+    // Ticks every five seconds from 12:29:52: 12:29:57 is too early, 12:30:02 fires.
+    WriteJobFile(
+        {{JOB_PROGRAM, 1, "/bin/sh -c \"echo fired >> fired.log\"", {START_DAILY, 0, 0, 12, 30, 0}},
+         {JOB_MESSAGE, 1, "board at 12:30", {START_DAILY, 0, 0, 12, 30, 0}}});
+    const HWND main = StartAndFind(BoardArgs(), "2026-12-21 12:29:52");
+    ASSERT_NE(main, 0);
+    ASSERT_EQ(List(main, kTimeAt).size(), 2u);
+    ASSERT_TRUE(WaitUntil([] { return fs::exists("fired.log"); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
+    EXPECT_EQ(List(main, kTimeAt), std::vector<WORD>{});
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{RecordOf(BoardEvents("started")[0])});
+    // Three more ticks in the same minute start nothing again.
+    std::this_thread::sleep_for(std::chrono::seconds(16));
+    EXPECT_EQ(ReadLines("fired.log").size(), 1u);
+    EXPECT_EQ(BoardEvents("started").size(), 1u);
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
