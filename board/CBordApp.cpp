@@ -1,0 +1,104 @@
+// CBordApp: start sequence of a board, its message loop and the program's end.
+#include "board/CBordApp.h"
+
+#include "board/CBordFrame.h"
+#include "board/RecordLock.h"
+#include "store/korva2.h"
+#include "win16/codepage.h"
+
+#include <cstdio>
+
+HINSTANCE g_hCtl3d = 0;
+
+namespace {
+
+// Calls one of the 3D library's instance functions when the library exports it.
+void CallCtl3d(const char* name, HINSTANCE instance) {
+    using InstanceProc = BOOL (*)(HINSTANCE);
+    if (const FARPROC proc = GetProcAddress(g_hCtl3d, name))
+        reinterpret_cast<InstanceProc>(reinterpret_cast<void (*)()>(proc))(instance);
+}
+
+} // namespace
+
+HGLOBAL board::ParseRecordHandle(LPCSTR cmdLine) {
+    unsigned int value = 0;
+    if (!cmdLine || std::sscanf(cmdLine, "%x", &value) != 1 || value > 0xFFFF)
+        return 0;
+    return HGLOBAL(value);
+}
+
+CBordApp::CBordApp(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR lpCmdLine)
+    : m_hInstance(hInstance), m_hPrevInstance(hPrevInstance),
+      m_lpCmdLine(lpCmdLine ? lpCmdLine : "") {}
+
+CBordApp::~CBordApp() = default;
+
+BOOL CBordApp::RegisterBordClass() {
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = CBordFrame::BordWndProc;
+    wc.hInstance = m_hInstance;
+    wc.hIcon = LoadIcon(m_hInstance, MAKEINTRESOURCE(2));
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+    wc.lpszClassName = kBordClassName;
+    return RegisterClass(&wc) != 0;
+}
+
+// Dialog colours (light grey, black text) are the platform's own defaults.
+BOOL CBordApp::InitInstance() {
+    if (!m_hPrevInstance && !RegisterBordClass())
+        return FALSE;
+    if (GETPROFILE3D() == 1) {
+        const HINSTANCE library = LoadLibrary("CTL3D.DLL");
+        if (library < 32) {
+            MessageBox(0, SJ("CTL3D.DLL のロードに失敗しました。"), kBordTitle,
+                       MB_OK | MB_ICONINFORMATION);
+            return FALSE;
+        }
+        g_hCtl3d = library;
+        CallCtl3d("Ctl3dRegister", m_hInstance);
+        CallCtl3d("Ctl3dAutoSubclass", m_hInstance);
+    }
+    const HGLOBAL hOption = board::ParseRecordHandle(m_lpCmdLine);
+    RECT rect{};
+    {
+        board::RecordLock record(hOption);
+        if (!record) {
+            MessageBox(0, SJ("引数: OPTIONｸﾞﾛｰﾊﾞﾙ の指定がありません。"), kBordTitle,
+                       MB_OK | MB_ICONSTOP);
+            return FALSE;
+        }
+        rect.right = record->WindowWidth;
+        rect.bottom = record->WindowHeight;
+    }
+    m_frame = std::make_unique<CBordFrame>();
+    if (!m_frame->Create(rect))
+        return FALSE;
+    m_pBordFrame = m_frame.get();
+    SendMessage(m_pBordFrame->GetSafeHwnd(), WM_BORD_START, hOption, 0);
+    if (IsWindow(m_pBordFrame->GetSafeHwnd()))
+        ShowWindow(m_pBordFrame->GetSafeHwnd(), SW_SHOW);
+    return TRUE;
+}
+
+int CBordApp::Run() {
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    m_pBordFrame = nullptr;
+    m_frame.reset();
+    return ExitInstance();
+}
+
+int CBordApp::ExitInstance() {
+    if (g_hCtl3d) {
+        CallCtl3d("Ctl3dUnregister", m_hInstance);
+        FreeLibrary(g_hCtl3d);
+        g_hCtl3d = 0;
+    }
+    return 1;
+}

@@ -1,0 +1,221 @@
+// CBordFrame: window procedure, start sequence, size and place, saving, notices and the end.
+#include "board/CBordFrame.h"
+
+#include "board/RecordLock.h"
+#include "store/korva2.h"
+#include "win16/codepage.h"
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcBoard, "korvan.board")
+
+CBordFrame::CBordFrame() = default;
+
+CBordFrame::~CBordFrame() {
+    if (m_hWnd)
+        ::DestroyWindow(m_hWnd);
+}
+
+// A record without a size would make a window without a client area, from which no size
+// could be worked out; it starts as small as a window may be.
+BOOL CBordFrame::Create(const RECT& rect) {
+    const int width = std::max<int>(rect.right - rect.left, GetSystemMetrics(SM_CXMIN));
+    const int height = std::max<int>(rect.bottom - rect.top, GetSystemMetrics(SM_CYMIN));
+    const HWND hWnd = CreateWindow(kBordClassName, kBordTitle, kBordStyle, rect.left, rect.top,
+                                   int16_t(width), int16_t(height), 0, 0, 0, this);
+    return hWnd != 0;
+}
+
+LRESULT CALLBACK CBordFrame::BordWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* frame = reinterpret_cast<CBordFrame*>(GetWindowLongPtr(hWnd, GWLP_USERDATA));
+    if (!frame && message == WM_NCCREATE) {
+        frame = static_cast<CBordFrame*>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams);
+        if (frame) {
+            frame->m_hWnd = hWnd;
+            SetWindowLongPtr(hWnd, GWLP_USERDATA, reinterpret_cast<intptr_t>(frame));
+        }
+    }
+    if (!frame)
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    const LRESULT result = frame->WindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtr(hWnd, GWLP_USERDATA, 0);
+        frame->m_hWnd = 0;
+    }
+    return result;
+}
+
+LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_BORD_START:
+        OnStart(HGLOBAL(wParam));
+        return 1;
+    case WM_BORD_STOP:
+        OnStop();
+        return 1;
+    case WM_BORD_EDITED:
+        RebuildDisplay();
+        return 0;
+    case WM_CREATE:
+        return OnCreate();
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_SIZE:
+        OnSize(wParam, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+        return 0;
+    case WM_TIMER:
+        OnTimer();
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown({int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))});
+        break;
+    case WM_SYSCOMMAND:
+        if (OnSysCommand(wParam))
+            return 0;
+        break;
+    case WM_CLOSE:
+        // However the window is asked to close, the scheduler must hear of the end.
+        CloseBoard();
+        return 0;
+    case WM_COMMAND:
+        if (OnCommand(wParam))
+            return 0;
+        break;
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+}
+
+// ---- Start -----------------------------------------------------------------------------------
+
+void CBordFrame::OnStart(HGLOBAL hOption) {
+    m_hOption = hOption;
+    NotifyMain(WM_BORD_ANNOUNCE, m_hWnd, 0);
+    CreateMessageBitmap(m_hOption);
+    PrintInitialize(m_hOption);
+    PlaceWindow(m_hOption, TRUE);
+    StartTimer(m_hOption);
+}
+
+void CBordFrame::PlaceWindow(HGLOBAL hOption, BOOL bMove) {
+    board::RecordLock record(hOption);
+    if (!record)
+        return;
+    RECT outer{}, client{}, desktop{};
+    GetWindowRect(m_hWnd, &outer);
+    GetClientRect(m_hWnd, &client);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    int width = outer.right - outer.left;
+    if (record->WindowWidth != 0)
+        width = record->WindowWidth + 2 * GetSystemMetrics(SM_CXFRAME);
+    int height = 0;
+    if (record->WindowHeight == 0)
+        height = m_cyText + 10 + ((outer.bottom - outer.top) - (client.bottom - client.top));
+    else
+        height = record->WindowHeight + 2 * GetSystemMetrics(SM_CYFRAME) +
+                 GetSystemMetrics(SM_CYCAPTION);
+    if (!bMove)
+        return;
+    const board::Point at = board::BoardOrigin(
+        record->Position, {desktop.left, desktop.top, desktop.right, desktop.bottom}, width,
+        height);
+    ::SetWindowPos(m_hWnd, 0, int16_t(at.x), int16_t(at.y), int16_t(width), int16_t(height),
+                   SWP_NOZORDER);
+}
+
+// ---- Size -----------------------------------------------------------------------------------
+
+void CBordFrame::OnSize(UINT type, int cx, int cy) {
+    if (m_hOption)
+        RebuildDisplay();
+    if (m_hClipRgn)
+        DeleteObject(m_hClipRgn);
+    m_hClipRgn = CreateRectRgn(4, 4, int16_t(cx - 3), int16_t(cy - 4));
+    // An icon has no client area; keeping its 0 x 0 would lose the job's real size.
+    if (!m_hOption || type == SIZE_MINIMIZED)
+        return;
+    {
+        board::RecordLock record(m_hOption);
+        if (!record)
+            return;
+        record->WindowWidth = int16_t(cx);
+        record->WindowHeight = int16_t(cy);
+    }
+    SaveOption(m_hOption);
+}
+
+// The record number is not sent on: the scheduler would take it for a record handle.
+void CBordFrame::SaveOption(HGLOBAL hOption) {
+    board::RecordLock record(hOption);
+    if (!record || record->SaveFlag == 0)
+        return;
+    if (KORFILESAVE(kJobFileName, &*record) != 1) {
+        char text[256] = {};
+        GETFILEERRORSTRING(text);
+        ::MessageBox(m_hWnd, text, kBordTitle, MB_OK);
+    }
+}
+
+// ---- Notices and the end ----------------------------------------------------------------------
+
+LRESULT CBordFrame::NotifyMain(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND main = FindWindow(kMainClassName, nullptr);
+    if (!main)
+        return 0;
+    return ::SendMessage(main, message, wParam, lParam);
+}
+
+void CBordFrame::CloseBoard() {
+    if (!m_hWnd)
+        return;
+    if (m_nTimer) {
+        KillTimer(m_hWnd, kTickTimer);
+        m_nTimer = 0;
+    }
+    if (!m_bHandedOver)
+        NotifyMain(WM_BORD_BOARDEND, m_hOption, MAKELPARAM(m_hWnd, 0));
+    ::DestroyWindow(m_hWnd);
+}
+
+void CBordFrame::OnStop() {
+    if (m_nTimer) {
+        KillTimer(m_hWnd, kTickTimer);
+        m_nTimer = 0;
+    }
+    ::DestroyWindow(m_hWnd);
+}
+
+void CBordFrame::OnDestroy() {
+    if (m_nTimer) {
+        KillTimer(m_hWnd, kTickTimer);
+        m_nTimer = 0;
+    }
+    // A parked message picture comes back first, so both pictures are deleted.
+    if (m_hSavedBitmap) {
+        m_hBitmap = m_hSavedBitmap;
+        m_hSavedBitmap = 0;
+    }
+    DeleteMessageBitmap();
+    if (m_hOption) {
+        GlobalFree(m_hOption);
+        m_hOption = 0;
+    }
+    if (m_hClipRgn) {
+        DeleteObject(m_hClipRgn);
+        m_hClipRgn = 0;
+    }
+    if (m_hTimeBitmap) {
+        DeleteObject(m_hTimeBitmap);
+        m_hTimeBitmap = 0;
+    }
+    if (m_hMenuPopup) {
+        DestroyMenu(m_hMenuPopup);
+        m_hMenuPopup = 0;
+    }
+    PostQuitMessage(0);
+}

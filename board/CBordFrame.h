@@ -1,0 +1,138 @@
+// CBordFrame: the board's window — start, size and place, the picture, the tick, the end.
+#pragma once
+
+#include "board/effects.h"
+#include "store/jobrecord.h"
+#include "win16/gdi.h"
+#include "win16/menu.h"
+#include "win16/user.h"
+
+#include <string>
+
+// Messages the board receives and the ones it sends to the scheduler's main window.
+enum : UINT {
+    WM_BORD_BOARDEND = WM_USER + 102, // to the scheduler: record, low word the board
+    WM_BORD_REPLACED = WM_USER + 103, // to the scheduler: low old record, high new record
+    WM_BORD_ANNOUNCE = WM_USER + 104, // to the scheduler: the board's window
+    WM_BORD_STOP = WM_USER + 105,     // from the scheduler: close without an end notice
+    WM_BORD_HANDOVER = WM_USER + 110, // to the scheduler: the job now waits for start times
+    WM_BORD_EDITED = WM_USER + 112,   // from the scheduler: the record was edited in place
+    WM_BORD_START = WM_USER + 200,    // from the board itself: the record handle
+};
+
+// Commands of the popup menu.
+enum : UINT {
+    ID_BORD_OPTION = 101,
+    ID_BORD_EXIT = 102,
+    ID_BORD_ABOUT = 103,
+    ID_BORD_HELP = 0xE145,
+};
+
+inline constexpr char kBordClassName[] = "Korva2BordClass";
+inline constexpr char kMainClassName[] = "Korva2MainClass";
+inline constexpr char kBordTitle[] = "Korvan";
+inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
+inline constexpr DWORD kBordStyle = 0x00CE0000L; // caption, system menu, sizing, minimize box
+inline constexpr UINT kTickTimer = 2;
+
+class CBordFrame {
+  public:
+    CBordFrame();
+    virtual ~CBordFrame();
+    CBordFrame(const CBordFrame&) = delete;
+    CBordFrame& operator=(const CBordFrame&) = delete;
+
+    // Creates the hidden window in rect (outer size); false when none was made.
+    BOOL Create(const RECT& rect);
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The class's window procedure: every message of a board window arrives here.
+    static LRESULT CALLBACK BordWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Added operations, in their fixed order.
+    virtual void CreateMessageBitmap(HGLOBAL hOption);
+    virtual void DeleteMessageBitmap();
+    virtual HFONT CreateMessageFont(const JOBRECORD& record);
+    virtual std::string GetMessageText(const JOBRECORD& record);
+    virtual void PlaceWindow(HGLOBAL hOption, BOOL bMove);
+    virtual void PaintFrame(HGLOBAL hOption, HDC hDC);
+    virtual void StartTimer(HGLOBAL hOption);
+    virtual void ReplaceOption(HGLOBAL hNewOption);
+    virtual BOOL CountPass();
+    virtual void SaveOption(HGLOBAL hOption);
+    virtual BOOL CheckTimeSignal();
+    virtual void CreateTimeSignalBitmap(int hour, int minute);
+    virtual void PrintInitialize(HGLOBAL hOption);
+    virtual void PrintRightToLeft(const JOBRECORD& record);
+    virtual void PrintLeftToRight(const JOBRECORD& record);
+    virtual void PrintTopToBottom(const JOBRECORD& record);
+    virtual void PrintBottomToTop(const JOBRECORD& record);
+    virtual void PrintBlindDown(const JOBRECORD& record);
+    virtual void PrintBlindUp(const JOBRECORD& record);
+    virtual void PrintRightToLeftBlink(const JOBRECORD& record);
+    virtual void PrintLeftToRightBlink(const JOBRECORD& record);
+    virtual void PrintZoom(const JOBRECORD& record);
+    virtual LRESULT NotifyMain(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Ends the board: timer off, the end notice unless handed over, window destroyed.
+    void CloseBoard();
+
+    // Read by tests and benchmarks.
+    HGLOBAL Option() const { return m_hOption; }
+    int16_t Passes() const { return m_nPass; }
+    int16_t TimeSignalState() const { return m_nTimeSignal; }
+    SIZE TextSize() const { return {m_cxText, m_cyText}; }
+
+  protected:
+    // Message handlers.
+    int OnCreate();
+    void OnStart(HGLOBAL hOption);
+    void OnPaint();
+    void OnSize(UINT type, int cx, int cy);
+    void OnTimer();
+    void OnLButtonDown(POINT point);
+    BOOL OnSysCommand(UINT id);
+    BOOL OnCommand(UINT id);
+    void OnStop();
+    void OnDestroy();
+
+    // Picture, font and clip region anew from the record; the effect starts over.
+    void RebuildDisplay();
+    // One tick of the current effect through the pure core, drawn through the clip region.
+    void RunEffect(const JOBRECORD& record);
+    // The copies of one tick turned into blits of the picture shown.
+    void DrawOps(const board::TickResult& result);
+    // Renders text into a new picture of its size with the record's colours; sets the size.
+    HBITMAP RenderText(const JOBRECORD& record, const std::string& text);
+    // The end of a pass: time signal first, then the pass count; true ends the tick.
+    bool EndOfPass(bool* closed);
+    board::EffectState LoadEffect() const;
+    void StoreEffect(const board::EffectState& state);
+    board::TickInput TickInputFor(int16_t scrollType, int16_t fineness) const;
+
+    HWND m_hWnd = 0;
+
+    // Members in their fixed order.
+    int16_t m_cxText = 0;
+    int16_t m_cyText = 0;
+    int16_t m_xSrc = 0;
+    int16_t m_cxBlt = 0;
+    int16_t m_ySrc = 0;
+    int16_t m_bBlinkShow = 0;
+    int16_t m_nZoomHold = 0;
+    int16_t m_nBlindCount = 0;
+    int16_t m_xDest = 0;
+    int16_t m_yDest = 0;
+    int16_t m_nPass = 0;
+    HBITMAP m_hBitmap = 0;      // the picture now shown
+    HFONT m_hFont = 0;          // the font built from the record
+    HRGN m_hClipRgn = 0;        // the inner display area
+    HBITMAP m_hTimeBitmap = 0;  // the time picture while one exists
+    HBITMAP m_hSavedBitmap = 0; // the message picture, parked while the time is shown
+    int16_t m_nTimeSignal = 0;
+    SIZE m_sizeSavedText{};
+    HGLOBAL m_hOption = 0;
+    HMENU m_hMenuPopup = 0;
+    UINT m_nTimer = 0;
+    BOOL m_bHandedOver = FALSE;
+};

@@ -1,0 +1,226 @@
+// CBordFrame: the message picture, the painted frame, the tick timer and the pass count.
+#include "board/CBordFrame.h"
+
+#include "board/RecordLock.h"
+#include "win16/codepage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The largest picture the platform makes, at most width x height: when the whole text does
+// not fit, the picture keeps its height and is cut at the right.
+HBITMAP CreateLargestBitmap(HDC hDC, int16_t* width, int16_t* height) {
+    if (HBITMAP bitmap = CreateCompatibleBitmap(hDC, *width, *height))
+        return bitmap;
+    int fits = 0;
+    int fails = *width;
+    for (int16_t cy = *height; cy >= 1; cy = int16_t(cy / 2)) {
+        // Narrow the width until one fits, then close in on the widest that still does.
+        for (int cx = fails / 2; cx >= 1 && !fits; cx /= 2) {
+            if (HBITMAP probe = CreateCompatibleBitmap(hDC, int16_t(cx), cy)) {
+                DeleteObject(probe);
+                fits = cx;
+            } else {
+                fails = cx;
+            }
+        }
+        if (!fits) {
+            fails = *width;
+            continue;
+        }
+        for (int round = 0; round < 12 && fails - fits > 1; ++round) {
+            const int cx = fits + (fails - fits) / 2;
+            if (HBITMAP probe = CreateCompatibleBitmap(hDC, int16_t(cx), cy)) {
+                DeleteObject(probe);
+                fits = cx;
+            } else {
+                fails = cx;
+            }
+        }
+        *width = int16_t(fits);
+        *height = cy;
+        return CreateCompatibleBitmap(hDC, *width, *height);
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string CBordFrame::GetMessageText(const JOBRECORD& record) {
+    const std::size_t length = strnlen(record.MessageText, sizeof(record.MessageText) - 1);
+    return board::MessageTextFor(record.ScrollType, {record.MessageText, length});
+}
+
+HFONT CBordFrame::CreateMessageFont(const JOBRECORD& record) {
+    LOGFONT font{};
+    font.lfHeight = record.FontHeight;
+    font.lfWeight = record.FontWeight;
+    font.lfItalic = record.FontItalic;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    std::memcpy(font.lfFaceName, record.FontFace, sizeof(font.lfFaceName) - 1);
+    return CreateFontIndirect(&font);
+}
+
+HBITMAP CBordFrame::RenderText(const JOBRECORD& record, const std::string& text) {
+    const HDC hDC = GetDC(m_hWnd);
+    const HDC memory = CreateCompatibleDC(hDC);
+    const HGDIOBJ oldFont = SelectObject(memory, m_hFont);
+    const int16_t count = int16_t(std::min<std::size_t>(text.size(), 0x7FFF));
+    SIZE extent{};
+    GetTextExtentPoint(memory, text.c_str(), count, &extent);
+    m_cxText = std::max<int16_t>(extent.cx, 0);
+    m_cyText = std::max<int16_t>(extent.cy, 0);
+    int16_t width = std::max<int16_t>(m_cxText, 1);
+    int16_t height = std::max<int16_t>(m_cyText, 1);
+    const HBITMAP bitmap = CreateLargestBitmap(hDC, &width, &height);
+    if (!bitmap) {
+        qCWarning(lcBoard) << "no picture could be made for the text";
+        m_cxText = 0;
+        m_cyText = 0;
+    } else {
+        m_cxText = std::min(m_cxText, width);
+        m_cyText = std::min(m_cyText, height);
+        const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+        // The whole picture starts as background, so no pixel is left of another colour.
+        const RECT all{0, 0, width, height};
+        const HBRUSH back = CreateSolidBrush(record.BackColor);
+        FillRect(memory, &all, back);
+        DeleteObject(back);
+        SetBkColor(memory, record.BackColor);
+        SetTextColor(memory, record.TextColor);
+        TextOut(memory, 0, 0, text.c_str(), count);
+        SelectObject(memory, oldBitmap);
+    }
+    SelectObject(memory, oldFont);
+    DeleteDC(memory);
+    ReleaseDC(m_hWnd, hDC);
+    return bitmap;
+}
+
+void CBordFrame::CreateMessageBitmap(HGLOBAL hOption) {
+    board::RecordLock record(hOption);
+    if (!record)
+        return;
+    if (m_hBitmap)
+        DeleteMessageBitmap();
+    m_hFont = CreateMessageFont(*record);
+    m_hBitmap = RenderText(*record, GetMessageText(*record));
+}
+
+void CBordFrame::DeleteMessageBitmap() {
+    if (m_hBitmap)
+        DeleteObject(m_hBitmap);
+    if (m_hFont)
+        DeleteObject(m_hFont);
+    m_hBitmap = 0;
+    m_hFont = 0;
+}
+
+void CBordFrame::PaintFrame(HGLOBAL hOption, HDC hDC) {
+    board::RecordLock record(hOption);
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    const int16_t W = client.right;
+    const int16_t H = client.bottom;
+    SelectClipRgn(hDC, 0);
+    const HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+    FillRect(hDC, &client, grey);
+    DeleteObject(grey);
+
+    const HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    const HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    const HGDIOBJ oldPen = SelectObject(hDC, black);
+    MoveTo(hDC, 3, int16_t(H - 3));
+    LineTo(hDC, 3, 3);
+    LineTo(hDC, int16_t(W - 3), 3);
+    SelectObject(hDC, white);
+    LineTo(hDC, int16_t(W - 3), int16_t(H - 3));
+    LineTo(hDC, 3, int16_t(H - 3));
+    SelectObject(hDC, oldPen);
+    DeleteObject(black);
+    DeleteObject(white);
+
+    SelectClipRgn(hDC, m_hClipRgn);
+    const RECT inner{4, 4, int16_t(W - 4), int16_t(H - 4)};
+    const HBRUSH back = CreateSolidBrush(record ? record->BackColor : RGB(192, 192, 192));
+    FillRect(hDC, &inner, back);
+    DeleteObject(back);
+}
+
+void CBordFrame::OnPaint() {
+    PAINTSTRUCT paint{};
+    const HDC hDC = BeginPaint(m_hWnd, &paint);
+    PaintFrame(m_hOption, hDC);
+    EndPaint(m_hWnd, &paint);
+}
+
+void CBordFrame::StartTimer(HGLOBAL hOption) {
+    UINT interval = 0;
+    {
+        board::RecordLock record(hOption);
+        if (!record)
+            return;
+        interval = UINT(record->Speed);
+    }
+    if (m_nTimer)
+        KillTimer(m_hWnd, kTickTimer);
+    m_nTimer = SetTimer(m_hWnd, kTickTimer, interval, nullptr);
+    if (m_nTimer == 0) {
+        ::MessageBox(m_hWnd, SJ("タイマーの設定に失敗しました"), kBordTitle, MB_OK | MB_ICONSTOP);
+        CloseBoard();
+    }
+}
+
+void CBordFrame::PrintInitialize(HGLOBAL hOption) {
+    board::TickInput input;
+    {
+        board::RecordLock record(hOption);
+        if (!record)
+            return;
+        input = TickInputFor(record->ScrollType, record->Fineness);
+    }
+    board::EffectState state = LoadEffect();
+    if (!board::InitializeEffect(state, input)) {
+        ::MessageBox(m_hWnd, SJ("CBordFrame::PrintInitialize ｼｽﾃﾑ矛盾"), kBordTitle, MB_OK);
+        return;
+    }
+    StoreEffect(state);
+}
+
+// The board closes through CloseBoard, which frees the record, so the lock ends first.
+BOOL CBordFrame::CountPass() {
+    int16_t count = 0;
+    {
+        board::RecordLock record(m_hOption);
+        if (!record)
+            return FALSE;
+        count = record->RepeatCount;
+    }
+    if (count == 0) {
+        m_nPass = 0;
+        return FALSE;
+    }
+    ++m_nPass;
+    if (m_nPass < count)
+        return FALSE;
+    CloseBoard();
+    return TRUE;
+}
+
+void CBordFrame::RebuildDisplay() {
+    if (m_nTimeSignal == 1) {
+        m_hBitmap = m_hSavedBitmap;
+        m_cxText = m_sizeSavedText.cx;
+        m_cyText = m_sizeSavedText.cy;
+        if (m_hTimeBitmap)
+            DeleteObject(m_hTimeBitmap);
+        m_hSavedBitmap = 0;
+        m_hTimeBitmap = 0;
+        m_nTimeSignal = 2;
+    }
+    DeleteMessageBitmap();
+    CreateMessageBitmap(m_hOption);
+    PrintInitialize(m_hOption);
+}

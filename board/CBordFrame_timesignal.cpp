@@ -1,0 +1,52 @@
+// CBordFrame: the time signal — on the hour and half hour one pass shows the time instead.
+#include "board/CBordFrame.h"
+
+#include "board/RecordLock.h"
+#include "win16/codepage.h"
+
+#include <cstdio>
+#include <ctime>
+
+BOOL CBordFrame::CheckTimeSignal() {
+    {
+        board::RecordLock record(m_hOption);
+        if (!record || record->TimeSignal == 0)
+            return FALSE;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    switch (m_nTimeSignal) {
+    case 0:
+        if (local.tm_min != 0 && local.tm_min != 30)
+            return FALSE;
+        CreateTimeSignalBitmap(local.tm_hour, local.tm_min);
+        m_hSavedBitmap = m_hBitmap;
+        m_hBitmap = m_hTimeBitmap;
+        m_nTimeSignal = 1;
+        return TRUE;
+    case 1:
+        m_hBitmap = m_hSavedBitmap;
+        m_cxText = m_sizeSavedText.cx;
+        m_cyText = m_sizeSavedText.cy;
+        if (m_hTimeBitmap)
+            DeleteObject(m_hTimeBitmap);
+        m_hSavedBitmap = 0;
+        m_hTimeBitmap = 0;
+        m_nTimeSignal = 2;
+        return FALSE;
+    default:
+        m_nTimeSignal = 0;
+        return FALSE;
+    }
+}
+
+void CBordFrame::CreateTimeSignalBitmap(int hour, int minute) {
+    board::RecordLock record(m_hOption);
+    if (!record)
+        return;
+    m_sizeSavedText = {m_cxText, m_cyText};
+    char text[32];
+    std::snprintf(text, sizeof(text), SJ("%02d時%02d分です "), hour, minute);
+    m_hTimeBitmap = RenderText(*record, text);
+}

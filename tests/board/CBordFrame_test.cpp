@@ -1,0 +1,277 @@
+// The board's frame in-process: placing, the painted frame and picture, rebuilds, the menu.
+#include "board/CBordApp.h"
+#include "board/CBordFrame.h"
+#include "board_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace boardtest;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGrey = RGB(192, 192, 192);
+
+// A frame that lets the test see its menu.
+class ProbeFrame : public CBordFrame {
+  public:
+    HMENU Menu() const { return m_hMenuPopup; }
+};
+
+class BordFrameTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        CBordApp app(0, 0, "");
+        ASSERT_TRUE(app.RegisterBordClass());
+    }
+    void TearDown() override {
+        if (m_frame && m_frame->GetSafeHwnd())
+            DestroyWindow(m_frame->GetSafeHwnd());
+        m_frame.reset();
+    }
+
+    // Starts a frame on a copy of record as the program does.
+    HWND Start(const JOBRECORD& record) {
+        m_block = ShareRecord(record);
+        m_frame = std::make_unique<ProbeFrame>();
+        RECT rect{0, 0, record.WindowWidth, record.WindowHeight};
+        if (!m_frame->Create(rect))
+            return 0;
+        const HWND hWnd = m_frame->GetSafeHwnd();
+        EXPECT_EQ(SendMessage(hWnd, WM_USER + 200, m_block, 0), 1);
+        ShowWindow(hWnd, SW_SHOW);
+        return hWnd;
+    }
+
+    // Handles messages until the frame has had ticks more ticks or is gone; the ticks seen.
+    int RunTicks(int ticks, const std::function<void()>& afterTick = {}) {
+        int seen = 0;
+        MSG msg;
+        while (seen < ticks && m_frame->GetSafeHwnd() && GetMessage(&msg, 0, 0, 0)) {
+            const bool tick = msg.message == WM_TIMER && msg.hwnd == m_frame->GetSafeHwnd();
+            DispatchMessage(&msg);
+            if (tick) {
+                ++seen;
+                if (afterTick && m_frame->GetSafeHwnd())
+                    afterTick();
+            }
+        }
+        return seen;
+    }
+
+    COLORREF Pixel(int x, int y) const {
+        const HWND hWnd = m_frame->GetSafeHwnd();
+        const HDC dc = GetDC(hWnd);
+        const COLORREF c = GetPixel(dc, int16_t(x), int16_t(y));
+        ReleaseDC(hWnd, dc);
+        return c;
+    }
+
+    HGLOBAL m_block = 0;
+    std::unique_ptr<ProbeFrame> m_frame;
+};
+
+JOBRECORD FastRecord(const char* text, int16_t type) {
+    JOBRECORD r = MessageRecord(text, type);
+    r.Speed = 5;
+    return r;
+}
+
+} // namespace
+
+TEST_F(BordFrameTest, PlacesItselfInTheCornerWithTheStoredClientSize) {
+    const int W = 300 + 2 * GetSystemMetrics(SM_CXFRAME);
+    const int H = 40 + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    ASSERT_NE(Start(FastRecord("画面", SCROLL_ZOOM)), 0); // the screen is known from here on
+    TearDown();
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    struct Case {
+        int8_t position;
+        int x, y;
+    } const cases[] = {
+        {0, desktop.right - W, desktop.top},
+        {1, desktop.left, desktop.top},
+        {2, desktop.right - W, desktop.bottom - H},
+        {3, desktop.left, desktop.bottom - H},
+        {7, desktop.left, desktop.top}, // values the editor never writes: top left
+        {-1, desktop.left, desktop.top},
+    };
+    for (const Case& c : cases) {
+        JOBRECORD record = FastRecord("位置", SCROLL_RIGHT_TO_LEFT);
+        record.Position = c.position;
+        record.WindowWidth = 300;
+        record.WindowHeight = 40;
+        const HWND hWnd = Start(record);
+        ASSERT_NE(hWnd, 0);
+        RECT outer{}, client{};
+        GetWindowRect(hWnd, &outer);
+        GetClientRect(hWnd, &client);
+        EXPECT_EQ(outer.left, c.x) << int(c.position);
+        EXPECT_EQ(outer.top, c.y) << int(c.position);
+        EXPECT_EQ(outer.right - outer.left, W);
+        EXPECT_EQ(outer.bottom - outer.top, H);
+        EXPECT_EQ(client.right, 300);
+        EXPECT_EQ(client.bottom, 40);
+        TearDown();
+    }
+}
+
+TEST_F(BordFrameTest, HeightZeroFitsTheTextAndTheRecordLearnsTheClientSize) {
+    JOBRECORD record = FastRecord("高さ", SCROLL_TOP_TO_BOTTOM);
+    record.WindowHeight = 0;
+    record.FontHeight = -20;
+    const HWND hWnd = Start(record);
+    ASSERT_NE(hWnd, 0);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    EXPECT_EQ(client.bottom, m_frame->TextSize().cy + 10);
+    const JOBRECORD now = ReadRecord(m_block);
+    EXPECT_EQ(now.WindowWidth, client.right);
+    EXPECT_EQ(now.WindowHeight, client.bottom);
+
+    // A minimized board keeps the size it had, not its icon's empty client area.
+    ShowWindow(hWnd, SW_MINIMIZE);
+    EXPECT_EQ(ReadRecord(m_block).WindowHeight, client.bottom);
+}
+
+// The picture moves in from the right: where the text must be there is text colour, on the
+// rest of the inner area only the background, around it the painted frame.
+TEST_F(BordFrameTest, RightToLeftDrawsTheTextWhereItMustBe) {
+    JOBRECORD record = FastRecord("ＫＯＲＶＡＮ", SCROLL_RIGHT_TO_LEFT);
+    record.FontHeight = -24;
+    record.FontWeight = 700;
+    record.TextColor = kRed;
+    record.BackColor = kWhite;
+    record.WindowWidth = 400;
+    record.WindowHeight = 40;
+    const HWND hWnd = Start(record);
+    ASSERT_NE(hWnd, 0);
+    const SIZE text = m_frame->TextSize();
+    ASSERT_GT(text.cx, 40);
+    const int ticks = text.cx / 2 / 4; // half the picture is in, 4 pixels a tick
+    ASSERT_EQ(RunTicks(ticks), ticks);
+    const int W = 400, H = 40;
+    const int left = W - 4 - 4 * ticks; // the picture's left edge
+
+    int red = 0, stray = 0;
+    for (int y = 5; y < H - 4; ++y) {
+        for (int x = 4; x < W - 4; ++x) {
+            const COLORREF c = Pixel(x, y);
+            if (x >= left && y < 5 + text.cy)
+                red += c == kRed;
+            else
+                stray += c != kWhite;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(Pixel(1, 1), kGrey);
+    EXPECT_EQ(Pixel(3, H / 2), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(W - 3, H / 2), kWhite);
+    EXPECT_EQ(Pixel(W - 2, H / 2), kGrey);
+}
+
+TEST_F(BordFrameTest, EditedRecordRebuildsThePictureAndKeepsThePasses) {
+    JOBRECORD record = FastRecord("短い", SCROLL_BLIND_DOWN);
+    record.RepeatCount = 100;
+    const HWND hWnd = Start(record);
+    ASSERT_NE(hWnd, 0);
+    const SIZE before = m_frame->TextSize();
+    RunTicks(13); // two passes of six ticks and one more
+    EXPECT_EQ(m_frame->Passes(), 2);
+    if (auto* p = static_cast<JOBRECORD*>(GlobalLock(m_block))) {
+        std::strcpy(p->MessageText, SJ("ずっと長くなった文章"));
+        GlobalUnlock(m_block);
+    }
+    EXPECT_EQ(SendMessage(hWnd, WM_USER + 112, m_block, 0), 0);
+    EXPECT_GT(m_frame->TextSize().cx, before.cx);
+    EXPECT_EQ(m_frame->Passes(), 2);
+    RunTicks(6);
+    EXPECT_EQ(m_frame->Passes(), 3) << "the effect starts over with a whole pass";
+}
+
+// A long message in a huge font is more than one picture can hold: the board shows what the
+// largest picture holds and goes on.
+TEST_F(BordFrameTest, TextTooWideForOnePictureIsCutNotFatal) {
+    JOBRECORD record = FastRecord("", SCROLL_RIGHT_TO_LEFT);
+    std::memset(record.MessageText, 'W', 255);
+    record.MessageText[255] = 0;
+    record.FontHeight = -2400;
+    const HWND hWnd = Start(record);
+    ASSERT_NE(hWnd, 0);
+    const SIZE text = m_frame->TextSize();
+    EXPECT_GT(text.cx, 0);
+    EXPECT_GT(text.cy, 0);
+    EXPECT_EQ(RunTicks(3), 3);
+    EXPECT_TRUE(IsWindow(hWnd));
+}
+
+TEST_F(BordFrameTest, PopupMenuIsBuiltAtCreation) {
+    const HWND hWnd = Start(FastRecord("menu", SCROLL_ZOOM));
+    ASSERT_NE(hWnd, 0);
+    const HMENU menu = m_frame->Menu();
+    ASSERT_EQ(GetMenuItemCount(menu), 6);
+    const struct {
+        UINT id;
+        const char* text;
+    } items[] = {{101, "設定(\x1EO\x1Fﾗ)"},
+                 {0, nullptr},
+                 {103, "Korvanの宣伝(\x1E"
+                       "A\x1Fﾁ)..."},
+                 {0xE145, "Korvanのヘルプ(\x1EH\x1Fｸ)"},
+                 {0, nullptr},
+                 {102, "終了(\x1E"
+                       "C\x1Fｿ)"}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(GetMenuItemID(menu, int16_t(i)), items[i].id) << i;
+        if (!items[i].text)
+            continue;
+        char text[64] = {};
+        GetMenuString(menu, UINT(i), text, sizeof(text), MF_BYPOSITION);
+        EXPECT_EQ(win16::Cp932ToUtf8(text), items[i].text) << i;
+    }
+}
+
+// On the half hour the pass that ends is not counted, the time pass is: with a repeat count
+// of 2 the board shows message, time, message and ends. Runs itself again under a moved clock.
+TEST_F(BordFrameTest, TimeSignalShowsTheTimeForOnePass) {
+    if (!getenv("BOARD_TEST_FAKED")) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        setenv("BOARD_TEST_FAKED", "1", 1);
+        Child child({"/usr/bin/faketime", "-f", "@2026-12-21 12:30:00", self,
+                     "--gtest_filter=BordFrameTest.TimeSignalShowsTheTimeForOnePass"});
+        unsetenv("BOARD_TEST_FAKED");
+        ASSERT_TRUE(child.Wait(std::chrono::seconds(60)));
+        EXPECT_EQ(child.ExitCode(), 0);
+        return;
+    }
+    JOBRECORD record = FastRecord("時報の前後", SCROLL_BLIND_DOWN);
+    record.TimeSignal = 1;
+    record.RepeatCount = 2;
+    const HWND hWnd = Start(record);
+    ASSERT_NE(hWnd, 0);
+    const SIZE message = m_frame->TextSize();
+    std::string states; // the time-signal state after each tick, when it changed
+    SIZE timeText{};
+    RunTicks(100, [&] {
+        const char state = char('0' + m_frame->TimeSignalState());
+        if (states.empty() || states.back() != state) {
+            states.push_back(state);
+            if (state == '1')
+                timeText = m_frame->TextSize();
+            if (state == '2') {
+                EXPECT_EQ(m_frame->Passes(), 1);
+            }
+        }
+    });
+    EXPECT_EQ(states, "012");
+    EXPECT_FALSE(IsWindow(hWnd)) << "ended after the second counted pass";
+    EXPECT_GT(timeText.cx, 0);
+    EXPECT_NE(timeText.cx, message.cx);
+    EXPECT_EQ(GlobalSize(m_block), 0u);
+}
