@@ -125,13 +125,12 @@ class ControlTest : public ::testing::Test {
         return h;
     }
 
-    // What the parent heard since the last call, only of the given message if one is named.
+    // What the parent heard and nobody took yet; only the given message if one is named.
     static std::vector<Heard> Take(UINT only = 0) {
-        std::vector<Heard> taken;
+        std::vector<Heard> taken, rest;
         for (const Heard& h : Log())
-            if (!only || h.message == only)
-                taken.push_back(h);
-        Log().clear();
+            (!only || h.message == only ? taken : rest).push_back(h);
+        Log() = rest;
         return taken;
     }
 

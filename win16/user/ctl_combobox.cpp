@@ -161,8 +161,7 @@ class ComboAdaptor : public ControlAdaptor {
         if (i < 0 || i >= Count())
             return;
         Entry& entry = entries_[size_t(i)];
-        const QRect rect(0, 0, std::max(combo_->width(), combo_->view()->viewport()->width()),
-                         itemHeight_);
+        const QRect rect(0, 0, combo_->width(), itemHeight_);
         DrawItemPicture(Handle(), ODT_COMBOBOX, i, action, state, rect, entry.data, &entry.picture);
         combo_->view()->viewport()->update();
     }
@@ -484,10 +483,9 @@ void ComboWidget::paintEvent(QPaintEvent* event) {
 void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     const QImage* picture = owner->Picture(index.row());
+    painter->fillRect(option.rect, Qt::white);
     if (picture && !picture->isNull())
         painter->drawImage(option.rect.topLeft(), *picture);
-    else
-        painter->fillRect(option.rect, Qt::white);
 }
 
 QSize PictureDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {

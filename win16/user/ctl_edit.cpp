@@ -50,6 +50,9 @@ class EditAdaptor : public ControlAdaptor {
             connect(line_, &QLineEdit::textChanged, this, [this] { Changed(); });
         }
         Widget()->setFocusPolicy(Qt::StrongFocus);
+        Widget()->installEventFilter(this);
+        if (plain_)
+            plain_->viewport()->installEventFilter(this);
         if (cs.lpszName && !IS_INTRESOURCE(cs.lpszName))
             SetText(ToQt(cs.lpszName), false);
         last_ = Text();
@@ -124,12 +127,22 @@ class EditAdaptor : public ControlAdaptor {
             Notify(EN_KILLFOCUS);
             return false;
         case WM_GETDLGCODE:
-            *result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
-                      (multiLine_ ? DLGC_WANTALLKEYS : 0);
+            // A multi-line edit keeps Enter for its new lines; Tab still leaves it.
+            *result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            if (multiLine_ &&
+                !(lParam && reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN &&
+                  reinterpret_cast<const MSG*>(lParam)->wParam == VK_TAB))
+                *result |= DLGC_WANTALLKEYS;
             return true;
         default:
             return false;
         }
+    }
+
+  protected:
+    // The input method may commit into a read-only editor; the original refuses it.
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::InputMethod && (Style() & ES_READONLY);
     }
 
   private:

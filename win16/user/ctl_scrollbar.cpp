@@ -7,6 +7,7 @@
 #include "controls_private.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace win16::user {
@@ -25,6 +26,11 @@ class ScrollAdaptor : public ControlAdaptor {
         bar_->installEventFilter(this);
         connect(bar_, &QAbstractSlider::actionTriggered, this,
                 [this](int action) { Action(action); });
+        connect(bar_, &QAbstractSlider::sliderMoved, this, [this](int position) {
+            dragging_ = true;
+            scrolling_ = true;
+            Send(SB_THUMBTRACK, position);
+        });
     }
 
     QWidget* Widget() const override { return bar_; }
@@ -67,9 +73,20 @@ class ScrollAdaptor : public ControlAdaptor {
             if (scrolling_)
                 End();
             break;
+        case QEvent::KeyPress: {
+            // The keyboard's codes are the original ones, whatever Qt's own key mapping is.
+            const int code = KeyCode(static_cast<QKeyEvent*>(event)->key());
+            if (code < 0)
+                break;
+            scrolling_ = true;
+            Send(code, 0);
+            return true;
+        }
         case QEvent::KeyRelease:
-            if (scrolling_)
+            if (scrolling_ && KeyCode(static_cast<QKeyEvent*>(event)->key()) >= 0) {
                 End();
+                return true;
+            }
             break;
         default:
             break;
@@ -78,6 +95,27 @@ class ScrollAdaptor : public ControlAdaptor {
     }
 
   private:
+    static int KeyCode(int key) {
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            return SB_LINEUP;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return SB_LINEDOWN;
+        case Qt::Key_PageUp:
+            return SB_PAGEUP;
+        case Qt::Key_PageDown:
+            return SB_PAGEDOWN;
+        case Qt::Key_Home:
+            return SB_TOP;
+        case Qt::Key_End:
+            return SB_BOTTOM;
+        default:
+            return -1;
+        }
+    }
+
     void Show() {
         const QSignalBlocker block(bar_);
         bar_->setRange(min_, max_);
@@ -122,14 +160,10 @@ class ScrollAdaptor : public ControlAdaptor {
             code = SB_BOTTOM;
             break;
         case QAbstractSlider::SliderMove:
-            // Qt moves once more when the thumb is let go; the parent has had its codes.
-            if (!bar_->isSliderDown()) {
+            // Drags reach the parent through sliderMoved; Qt's own move when the thumb is let
+            // go leaves the position to the parent.
+            if (!bar_->isSliderDown())
                 bar_->setSliderPosition(pos_);
-                return;
-            }
-            dragging_ = true;
-            scrolling_ = true;
-            Send(SB_THUMBTRACK, bar_->sliderPosition());
             return;
         default:
             return;

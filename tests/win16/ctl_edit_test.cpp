@@ -1,0 +1,108 @@
+// Edit controls: limits in CP932 bytes on Japanese input, line breaks as CR LF, selections in
+// bytes, EN_CHANGE, and WM_GETTEXT into a short buffer.
+#include "ctl_support.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace ctltest;
+
+namespace {
+
+class EditTest : public ControlTest {
+  protected:
+    // Text committed by the desktop's input method, as a user's typing arrives.
+    static void Commit(QWidget* w, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(w, &event);
+    }
+};
+
+TEST_F(EditTest, LimitsCountBytesAndNeverCutACharacter) {
+    struct Case {
+        DWORD style;
+        int limit;
+        const char* before; // UTF-8
+        const char* typed;  // UTF-8
+        const char* after;  // CP932 as WM_GETTEXT gives it
+    };
+    const Case cases[] = {
+        {0, 5, "", "日本語", SJ("日本")},
+        {0, 5, "ab", "日本", SJ("ab日")},
+        {0, 6, "ab", "日本", SJ("ab日本")},
+        {0, 3, "", "ｱｲｳｴ", SJ("ｱｲｳ")}, // half-width katakana are one byte
+        {0, 3, "abc", "x", "abc"},
+        {ES_MULTILINE, 6, "", "ab\ncd", "ab\r\ncd"},
+        {ES_MULTILINE, 5, "", "ab\ncd", "ab\r\nc"},
+        {ES_MULTILINE, 201, "", "", ""},
+    };
+    int id = 150;
+    for (const Case& c : cases) {
+        const HWND edit = Make("EDIT", c.style | WS_BORDER, ++id, 10, 10, 200, 40);
+        SetWindowText(edit, SJ(c.before));
+        SendMessage(edit, EM_LIMITTEXT, WPARAM(c.limit), 0);
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0xFFFF, 0xFFFF));
+        auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit));
+        if (line)
+            line->end(false);
+        QWidget* target =
+            line ? WidgetOf(edit) : static_cast<QPlainTextEdit*>(WidgetOf(edit))->viewport();
+        Commit(line ? target : WidgetOf(edit), QString::fromUtf8(c.typed));
+        EXPECT_EQ(Text(edit), c.after) << c.typed << " limit " << c.limit;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditTest, EnterMakesANewLineInAMultiLineEdit) {
+    const HWND note = Make("EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER, 150, 65, 50, 230, 30);
+    SendMessage(note, EM_LIMITTEXT, 201, 0);
+    auto* widget = static_cast<QPlainTextEdit*>(WidgetOf(note));
+    Key(widget, Qt::Key_A, "a");
+    Key(widget, Qt::Key_Return, "\r");
+    Key(widget, Qt::Key_B, "b");
+    EXPECT_EQ(Text(note), "a\r\nb");
+    EXPECT_EQ(SendMessage(note, WM_GETTEXTLENGTH, 0, 0), 4);
+    EXPECT_EQ(SendMessage(note, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(Take(WM_COMMAND),
+              (std::vector<Heard>{Command(150, EN_CHANGE), Command(150, EN_CHANGE),
+                                  Command(150, EN_CHANGE)}));
+    // Text set by the program keeps its line breaks.
+    SetWindowText(note, "one\r\ntwo");
+    EXPECT_EQ(Text(note), "one\r\ntwo");
+}
+
+TEST_F(EditTest, SelectionsAndTextsCountBytes) {
+    const HWND edit = Make("EDIT", ES_AUTOHSCROLL | WS_BORDER, 113, 10, 10, 200, 20);
+    SetWindowText(edit, SJ("日本語"));
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(2, 4));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELPARAM(2, 4));
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("X"));
+    EXPECT_EQ(Text(edit), SJ("日X語"));
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELPARAM(0, 5));
+    // A short buffer takes whole characters only.
+    char buffer[4] = {};
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 3);
+    EXPECT_STREQ(buffer, SJ("日X"));
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXT, 2, reinterpret_cast<LPARAM>(buffer)), 0);
+    EXPECT_STREQ(buffer, "");
+    // The program's own text is not held to the user's limit.
+    SendMessage(edit, EM_LIMITTEXT, 3, 0);
+    SetWindowText(edit, "123456");
+    EXPECT_EQ(Text(edit), "123456");
+    EXPECT_EQ(Take(WM_COMMAND),
+              (std::vector<Heard>{Command(113, EN_CHANGE), Command(113, EN_CHANGE),
+                                  Command(113, EN_CHANGE)}));
+}
+
+TEST_F(EditTest, ReadOnlyEditKeepsItsText) {
+    const HWND edit = Make("EDIT", ES_READONLY | WS_BORDER, 113, 10, 10, 200, 20, "fixed");
+    Commit(WidgetOf(edit), "typed");
+    Key(WidgetOf(edit), Qt::Key_X, "x");
+    EXPECT_EQ(Text(edit), "fixed");
+    EXPECT_TRUE(Take(WM_COMMAND).empty());
+}
+
+} // namespace
