@@ -233,8 +233,19 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int16_t x, int16_t y, int16_t cx, in
     ApplyRect(h, r, false);
     if (!(w = Find(h)))
         return TRUE;
-    if (!(flags & SWP_NOZORDER) && insertAfter != HWND_BOTTOM)
+    if (!(flags & SWP_NOZORDER) && w->parent && insertAfter != HWND_TOP &&
+        insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
+        // A child goes behind a sibling (or to the bottom): the dialogs' tab order.
+        std::vector<HWND>& siblings = Find(w->parent)->children;
+        const auto after = std::find(siblings.begin(), siblings.end(), insertAfter);
+        if (insertAfter == HWND_BOTTOM || (after != siblings.end() && *after != h)) {
+            std::erase(siblings, h);
+            const auto at = std::find(siblings.begin(), siblings.end(), insertAfter);
+            siblings.insert(at == siblings.end() ? siblings.end() : at + 1, h);
+        }
+    } else if (!(flags & SWP_NOZORDER) && insertAfter != HWND_BOTTOM) {
         BringWindowToTop(h);
+    }
     if (flags & SWP_SHOWWINDOW)
         ShowWindow(h, SW_SHOWNA);
     else if (flags & SWP_HIDEWINDOW)
