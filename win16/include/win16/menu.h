@@ -173,8 +173,9 @@ WINAPI_EXPORT void MessageBeep(UINT type);
 #define CF_BITMAP 2
 #define CF_OEMTEXT 7
 
-// One process opens the clipboard at a time; the desktop's clipboard receives CF_TEXT as
-// Unicode. SetClipboardData takes over the block: the caller must not use or free it after.
+// The clipboard is open for one caller at a time; the desktop's clipboard receives CF_TEXT
+// as Unicode. SetClipboardData takes over the block: the caller must not use or free it after;
+// a refused block stays the caller's.
 WINAPI_EXPORT BOOL OpenClipboard(HWND owner);
 WINAPI_EXPORT BOOL CloseClipboard(void);
 WINAPI_EXPORT BOOL EmptyClipboard(void);
