@@ -18,7 +18,7 @@ std::vector<std::string> g_steps;
 bool g_initSucceeds = true;
 
 class CStepFrame : public CFrameWnd {
-protected:
+  protected:
     int OnCreate(CREATESTRUCT* cs) override {
         g_steps.push_back("OnCreate");
         PostMessage(WM_CLOSE);
@@ -31,7 +31,7 @@ protected:
 };
 
 class CTestApp : public CWinApp {
-public:
+  public:
     BOOL InitInstance() override {
         g_steps.push_back("InitInstance");
         if (!g_initSucceeds)
