@@ -29,7 +29,8 @@ inline constexpr char kMainClassName[] = "Korva2MainClass";
 inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
 inline constexpr char kBoardProgram[] = "korbord.exe";
 inline constexpr UINT kScanTimer = 1;
-inline constexpr UINT kScanInterval = 5000; // milliseconds
+inline constexpr UINT kScanInterval = 5000;  // milliseconds
+inline constexpr DWORD kAnnounceWait = 5000; // milliseconds a new board has to announce itself
 
 class CMainFrame {
   public:
@@ -89,6 +90,8 @@ class CMainFrame {
   private:
     // Starts a program job and frees its record, started or not.
     void RunProgramJob(HGLOBAL hJob);
+    // Serves sends until the board just started announces its window, or gives up.
+    void WaitForBoardAnnouncement();
     void ReleaseWaitingJobs();
     HWND m_hSplash = 0;
     friend LRESULT CALLBACK MainFrameProc(HWND, UINT, WPARAM, LPARAM);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -142,7 +143,23 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
         return FALSE;
     }
     m_pMsgGlobal->Add(hJob);
+    WaitForBoardAnnouncement();
     return TRUE;
+}
+
+void CMainFrame::WaitForBoardAnnouncement() {
+    // Boards run in parallel here, so a board started later could announce its window first
+    // and the two lists would no longer pair by index. Waiting for each announcement keeps
+    // them in starting order; sends from boards are served meanwhile, posted messages wait.
+    const int boards = m_pBoardGlobal->GetSize();
+    const DWORD start = GetTickCount();
+    while (m_pBoardGlobal->GetSize() == boards && GetTickCount() - start < kAnnounceWait) {
+        MSG msg;
+        if (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE))
+            usleep(2000);
+        else
+            usleep(200);
+    }
 }
 
 BOOL CMainFrame::StartProgramJob(HGLOBAL hJob) {

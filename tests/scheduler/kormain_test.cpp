@@ -106,8 +106,9 @@ class KormainTest : public testing::Test {
         fs::create_symlink(fs::path(PEER_DIR) / "sched_board_peer", boardDir_ / "korbord");
     }
     void TearDown() override {
+        // Each start is its own process group, so a faketime wrapper's child goes with it.
         for (pid_t pid : pids_) {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
         // Boards outlive the scheduler; end the ones this test made.
@@ -126,6 +127,7 @@ class KormainTest : public testing::Test {
             args.insert(args.begin(), kormain);
         const pid_t pid = fork();
         if (pid == 0) {
+            setpgid(0, 0);
             std::vector<char*> argv;
             for (std::string& a : args)
                 argv.push_back(a.data());
@@ -133,6 +135,7 @@ class KormainTest : public testing::Test {
             execvp(argv[0], argv.data());
             _exit(127);
         }
+        setpgid(pid, pid); // also here, so the group exists whichever runs first
         pids_.push_back(pid);
         return pid;
     }
