@@ -2,8 +2,9 @@
 // items whose pictures the parent paints through WM_DRAWITEM.
 //
 // Not supported yet: LBS_MULTIPLESEL, LBS_EXTENDEDSEL, LBS_MULTICOLUMN, LBS_OWNERDRAWVARIABLE,
-// LBS_WANTKEYBOARDINPUT, sorting of owner-drawn items (WM_COMPAREITEM), WM_DELETEITEM, LB_DIR,
-// LB_SETSEL, LB_GETSELITEMS, LB_SETHORIZONTALEXTENT, LBN_SELCANCEL.
+// LBS_WANTKEYBOARDINPUT, the shrinking to whole rows without LBS_NOINTEGRALHEIGHT, sorting of
+// owner-drawn items (WM_COMPAREITEM), WM_DELETEITEM, LB_DIR, LB_SETSEL, LB_GETSELITEMS,
+// LB_SETHORIZONTALEXTENT, LBN_SELCANCEL.
 #include "controls_private.h"
 
 #include <QAbstractScrollArea>
@@ -61,6 +62,9 @@ class ListAdaptor : public ControlAdaptor {
         view_->viewport()->setAutoFillBackground(true);
         connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
             top_ = top;
+            // Rows scrolled in that were never drawn are asked for at the next paint.
+            if (ownerDraw_)
+                InvalidateRect(Handle(), nullptr, FALSE);
             Refresh();
         });
         SetTabStops({});

@@ -1,9 +1,11 @@
 // STATIC: left, centred and right texts, a text without word wrap, an icon, and filled or
 // framed rectangles.
 //
-// Not supported yet: SS_USERITEM, STM_SETICON after creation; SS_NOPREFIX is the only way a
-// text is shown (an '&' shows as it is written, without underline).
+// Not supported yet: SS_USERITEM, STM_SETICON after creation, the underline under a letter
+// marked with '&' (the mark is dropped, the letter shown plain).
 #include "controls_private.h"
+
+#include "win16/codepage.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -28,6 +30,25 @@ class Shape : public QWidget {
         }
     }
 };
+
+// The text as shown: '&' marks a mnemonic unless SS_NOPREFIX, "&&" is one '&', and the
+// bytes 0x1E/0x1F around a key letter are not shown.
+QString Shown(const char* cp932, DWORD style) {
+    std::string bytes;
+    for (const char* p = cp932; *p; ++p) {
+        if (*p == '\x1E' || *p == '\x1F')
+            continue;
+        if (*p == '&' && !(style & SS_NOPREFIX)) {
+            if (p[1] != '&')
+                continue;
+            ++p;
+        }
+        bytes += *p;
+        if (IsLeadByte(static_cast<unsigned char>(*p)) && p[1])
+            bytes += *++p;
+    }
+    return ToQt(bytes);
+}
 
 class StaticAdaptor : public ControlAdaptor {
   public:
@@ -58,7 +79,7 @@ class StaticAdaptor : public ControlAdaptor {
             label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             return;
         }
-        label_->setText(ToQt(name));
+        label_->setText(Shown(name, DWORD(cs.style)));
         Qt::Alignment align = Qt::AlignTop;
         align |= kind == SS_CENTER  ? Qt::AlignHCenter
                  : kind == SS_RIGHT ? Qt::AlignRight
@@ -76,7 +97,8 @@ class StaticAdaptor : public ControlAdaptor {
         case WM_SETTEXT:
             *result = DefWindowProc(Handle(), message, wParam, lParam);
             if (label_ && label_->pixmap().isNull())
-                label_->setText(ToQt(lParam ? reinterpret_cast<const char*>(lParam) : ""));
+                label_->setText(
+                    Shown(lParam ? reinterpret_cast<const char*>(lParam) : "", Style()));
             return true;
         case WM_GETDLGCODE:
             *result = DLGC_STATIC;
