@@ -28,26 +28,24 @@ HGLOBAL board::ParseRecordHandle(LPCSTR cmdLine) {
     return HGLOBAL(value);
 }
 
-CBordApp::CBordApp(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR lpCmdLine)
-    : m_hInstance(hInstance), m_hPrevInstance(hPrevInstance),
-      m_lpCmdLine(lpCmdLine ? lpCmdLine : "") {}
+CBordApp::CBordApp() : CWinApp(nullptr) {}
 
 CBordApp::~CBordApp() = default;
 
 BOOL CBordApp::RegisterBordClass() {
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = CBordFrame::BordWndProc;
+    wc.lpfnWndProc = AfxWndProc;
     wc.hInstance = m_hInstance;
-    wc.hIcon = LoadIcon(m_hInstance, MAKEINTRESOURCE(2));
+    wc.hIcon = ::LoadIcon(m_hInstance, MAKEINTRESOURCE(2));
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
     wc.lpszClassName = kBordClassName;
     return RegisterClass(&wc) != 0;
 }
 
-// Dialog colours (light grey, black text) are the platform's own defaults.
 BOOL CBordApp::InitInstance() {
+    SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     if (!m_hPrevInstance && !RegisterBordClass())
         return FALSE;
     if (GETPROFILE3D() == 1) {
@@ -73,25 +71,20 @@ BOOL CBordApp::InitInstance() {
         rect.right = record->WindowWidth;
         rect.bottom = record->WindowHeight;
     }
-    m_frame = std::make_unique<CBordFrame>();
-    if (!m_frame->Create(rect))
-        return FALSE;
-    m_pBordFrame = m_frame.get();
-    SendMessage(m_pBordFrame->GetSafeHwnd(), WM_BORD_START, hOption, 0);
-    if (IsWindow(m_pBordFrame->GetSafeHwnd()))
-        ShowWindow(m_pBordFrame->GetSafeHwnd(), SW_SHOW);
-    return TRUE;
-}
-
-int CBordApp::Run() {
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+    auto* frame = new CBordFrame;
+    if (!frame->Create(rect))
+        return FALSE; // the framework has deleted the frame with its window
+    const HWND hWnd = frame->GetSafeHwnd();
+    m_pBordFrame = frame;
+    m_pMainWnd = frame;
+    ::SendMessage(hWnd, WM_BORD_START, hOption, 0);
+    // A board that could not start its timer has already ended.
+    if (!IsWindow(hWnd)) {
+        m_pBordFrame = nullptr;
+        return TRUE;
     }
-    m_pBordFrame = nullptr;
-    m_frame.reset();
-    return ExitInstance();
+    ::ShowWindow(hWnd, SW_SHOW);
+    return TRUE;
 }
 
 int CBordApp::ExitInstance() {
@@ -100,5 +93,6 @@ int CBordApp::ExitInstance() {
         FreeLibrary(g_hCtl3d);
         g_hCtl3d = 0;
     }
-    return 1;
+    CWinApp::ExitInstance();
+    return 0; // the process's exit status: a board that has run has succeeded
 }

@@ -1,36 +1,24 @@
-// CBordApp: the board program — class registration, the 3D library, the command line, the loop.
+// CBordApp: the board program — class registration, the 3D library, the command line.
 #pragma once
 
-#include "win16/types.h"
-
-#include <memory>
+#include "afx/CWinApp.h"
 
 class CBordFrame;
 
 // The 3D library's module, 0 when it is not loaded.
 extern HINSTANCE g_hCtl3d;
 
-class CBordApp {
+class CBordApp : public CWinApp {
   public:
-    CBordApp(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR lpCmdLine);
-    virtual ~CBordApp();
-    CBordApp(const CBordApp&) = delete;
-    CBordApp& operator=(const CBordApp&) = delete;
+    CBordApp();
+    ~CBordApp() override;
 
     // The start sequence; false ends the program.
-    virtual BOOL InitInstance();
-    // Messages until the frame is destroyed; the exit code.
-    virtual int Run();
-    virtual int ExitInstance();
+    BOOL InitInstance() override;
+    int ExitInstance() override;
     virtual BOOL RegisterBordClass();
 
     CBordFrame* m_pBordFrame = nullptr;
-
-  private:
-    std::unique_ptr<CBordFrame> m_frame; // outlives its window until the loop has ended
-    HINSTANCE m_hInstance;
-    HINSTANCE m_hPrevInstance;
-    LPCSTR m_lpCmdLine;
 };
 
 namespace board {

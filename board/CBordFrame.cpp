@@ -9,40 +9,21 @@
 
 Q_LOGGING_CATEGORY(lcBoard, "korvan.board")
 
+IMPLEMENT_DYNCREATE(CBordFrame, CFrameWnd)
+
 CBordFrame::CBordFrame() = default;
 
-CBordFrame::~CBordFrame() {
-    if (m_hWnd)
-        ::DestroyWindow(m_hWnd);
-}
+CBordFrame::~CBordFrame() = default;
 
 // A record without a size would make a window without a client area, from which no size
 // could be worked out; it starts as small as a window may be.
 BOOL CBordFrame::Create(const RECT& rect) {
-    const int width = std::max<int>(rect.right - rect.left, GetSystemMetrics(SM_CXMIN));
-    const int height = std::max<int>(rect.bottom - rect.top, GetSystemMetrics(SM_CYMIN));
-    const HWND hWnd = CreateWindow(kBordClassName, kBordTitle, kBordStyle, rect.left, rect.top,
-                                   int16_t(width), int16_t(height), 0, 0, 0, this);
-    return hWnd != 0;
-}
-
-LRESULT CALLBACK CBordFrame::BordWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* frame = reinterpret_cast<CBordFrame*>(GetWindowLongPtr(hWnd, GWLP_USERDATA));
-    if (!frame && message == WM_NCCREATE) {
-        frame = static_cast<CBordFrame*>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams);
-        if (frame) {
-            frame->m_hWnd = hWnd;
-            SetWindowLongPtr(hWnd, GWLP_USERDATA, reinterpret_cast<intptr_t>(frame));
-        }
-    }
-    if (!frame)
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
-    const LRESULT result = frame->WindowProc(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtr(hWnd, GWLP_USERDATA, 0);
-        frame->m_hWnd = 0;
-    }
-    return result;
+    RECT made = rect;
+    made.right =
+        int16_t(made.left + std::max<int>(rect.right - rect.left, GetSystemMetrics(SM_CXMIN)));
+    made.bottom =
+        int16_t(made.top + std::max<int>(rect.bottom - rect.top, GetSystemMetrics(SM_CYMIN)));
+    return CFrameWnd::Create(kBordClassName, kBordTitle, kBordStyle, made);
 }
 
 LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,39 +37,9 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_BORD_EDITED:
         RebuildDisplay();
         return 0;
-    case WM_CREATE:
-        return OnCreate();
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_SIZE:
-        OnSize(wParam, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
-        return 0;
-    case WM_TIMER:
-        OnTimer();
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown({int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))});
-        break;
-    case WM_SYSCOMMAND:
-        if (OnSysCommand(wParam))
-            return 0;
-        break;
-    case WM_CLOSE:
-        // However the window is asked to close, the scheduler must hear of the end.
-        CloseBoard();
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
     default:
-        break;
+        return CFrameWnd::WindowProc(message, wParam, lParam);
     }
-    return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
 // ---- Start -----------------------------------------------------------------------------------
@@ -107,9 +58,9 @@ void CBordFrame::PlaceWindow(HGLOBAL hOption, BOOL bMove) {
     if (!record)
         return;
     RECT outer{}, client{}, desktop{};
-    GetWindowRect(m_hWnd, &outer);
-    GetClientRect(m_hWnd, &client);
-    GetWindowRect(GetDesktopWindow(), &desktop);
+    GetWindowRect(&outer);
+    GetClientRect(&client);
+    ::GetWindowRect(GetDesktopWindow(), &desktop);
     int width = outer.right - outer.left;
     if (record->WindowWidth != 0)
         width = record->WindowWidth + 2 * GetSystemMetrics(SM_CXFRAME);
@@ -131,11 +82,12 @@ void CBordFrame::PlaceWindow(HGLOBAL hOption, BOOL bMove) {
 // ---- Size -----------------------------------------------------------------------------------
 
 void CBordFrame::OnSize(UINT type, int cx, int cy) {
+    CFrameWnd::OnSize(type, cx, cy);
     if (m_hOption)
         RebuildDisplay();
-    if (m_hClipRgn)
-        DeleteObject(m_hClipRgn);
-    m_hClipRgn = CreateRectRgn(4, 4, int16_t(cx - 3), int16_t(cy - 4));
+    delete m_pClipRgn;
+    m_pClipRgn = new CRgn;
+    m_pClipRgn->CreateRectRgn(4, 4, cx - 3, cy - 4);
     // An icon has no client area; keeping its 0 x 0 would lose the job's real size.
     if (!m_hOption || type == SIZE_MINIMIZED)
         return;
@@ -174,7 +126,7 @@ void CBordFrame::CloseBoard() {
     if (!m_hWnd)
         return;
     if (m_nTimer) {
-        KillTimer(m_hWnd, kTickTimer);
+        KillTimer(kTickTimer);
         m_nTimer = 0;
     }
     if (!m_bHandedOver)
@@ -184,38 +136,31 @@ void CBordFrame::CloseBoard() {
 
 void CBordFrame::OnStop() {
     if (m_nTimer) {
-        KillTimer(m_hWnd, kTickTimer);
+        KillTimer(kTickTimer);
         m_nTimer = 0;
     }
     ::DestroyWindow(m_hWnd);
 }
 
 void CBordFrame::OnDestroy() {
+    CFrameWnd::OnDestroy();
     if (m_nTimer) {
-        KillTimer(m_hWnd, kTickTimer);
+        KillTimer(kTickTimer);
         m_nTimer = 0;
     }
     // A parked message picture comes back first, so both pictures are deleted.
-    if (m_hSavedBitmap) {
-        m_hBitmap = m_hSavedBitmap;
-        m_hSavedBitmap = 0;
+    if (m_pSavedBitmap) {
+        m_pBitmap = m_pSavedBitmap;
+        m_pSavedBitmap = nullptr;
     }
     DeleteMessageBitmap();
     if (m_hOption) {
         GlobalFree(m_hOption);
         m_hOption = 0;
     }
-    if (m_hClipRgn) {
-        DeleteObject(m_hClipRgn);
-        m_hClipRgn = 0;
-    }
-    if (m_hTimeBitmap) {
-        DeleteObject(m_hTimeBitmap);
-        m_hTimeBitmap = 0;
-    }
-    if (m_hMenuPopup) {
-        DestroyMenu(m_hMenuPopup);
-        m_hMenuPopup = 0;
-    }
-    PostQuitMessage(0);
+    delete m_pClipRgn;
+    m_pClipRgn = nullptr;
+    delete m_pTimeBitmap;
+    m_pTimeBitmap = nullptr;
+    m_menuPopup.DestroyMenu();
 }

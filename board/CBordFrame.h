@@ -1,11 +1,13 @@
 // CBordFrame: the board's window — start, size and place, the picture, the tick, the end.
 #pragma once
 
+#include "afx/CBitmap.h"
+#include "afx/CFont.h"
+#include "afx/CFrameWnd.h"
+#include "afx/CMenu.h"
+#include "afx/CRgn.h"
 #include "board/effects.h"
 #include "store/jobrecord.h"
-#include "win16/gdi.h"
-#include "win16/menu.h"
-#include "win16/user.h"
 
 #include <string>
 
@@ -35,24 +37,22 @@ inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
 inline constexpr DWORD kBordStyle = 0x00CE0000L; // caption, system menu, sizing, minimize box
 inline constexpr UINT kTickTimer = 2;
 
-class CBordFrame {
+class CBordFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CBordFrame)
   public:
+    // Frames are made with new; the object deletes itself after its window.
     CBordFrame();
-    virtual ~CBordFrame();
-    CBordFrame(const CBordFrame&) = delete;
-    CBordFrame& operator=(const CBordFrame&) = delete;
+    ~CBordFrame() override;
 
     // Creates the hidden window in rect (outer size); false when none was made.
     BOOL Create(const RECT& rect);
-    HWND GetSafeHwnd() const { return m_hWnd; }
-    // The class's window procedure: every message of a board window arrives here.
-    static LRESULT CALLBACK BordWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The private messages; the rest go through the framework's dispatch.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Added operations, in their fixed order.
     virtual void CreateMessageBitmap(HGLOBAL hOption);
     virtual void DeleteMessageBitmap();
-    virtual HFONT CreateMessageFont(const JOBRECORD& record);
+    virtual void CreateMessageFont(CFont* font, const JOBRECORD& record);
     virtual std::string GetMessageText(const JOBRECORD& record);
     virtual void PlaceWindow(HGLOBAL hOption, BOOL bMove);
     virtual void PaintFrame(HGLOBAL hOption, HDC hDC);
@@ -85,16 +85,17 @@ class CBordFrame {
 
   protected:
     // Message handlers.
-    int OnCreate();
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnPaint() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT id) override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    void OnClose() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
     void OnStart(HGLOBAL hOption);
-    void OnPaint();
-    void OnSize(UINT type, int cx, int cy);
-    void OnTimer();
-    void OnLButtonDown(POINT point);
-    BOOL OnSysCommand(UINT id);
-    BOOL OnCommand(UINT id);
     void OnStop();
-    void OnDestroy();
 
     // Picture, font and clip region anew from the record; the effect starts over.
     void RebuildDisplay();
@@ -103,14 +104,12 @@ class CBordFrame {
     // The copies of one tick turned into blits of the picture shown.
     void DrawOps(const board::TickResult& result);
     // Renders text into a new picture of its size with the record's colours; sets the size.
-    HBITMAP RenderText(const JOBRECORD& record, const std::string& text);
+    CBitmap* RenderText(const JOBRECORD& record, const std::string& text);
     // The end of a pass: time signal first, then the pass count; true ends the tick.
     bool EndOfPass(bool* closed);
     board::EffectState LoadEffect() const;
     void StoreEffect(const board::EffectState& state);
     board::TickInput TickInputFor(int16_t scrollType, int16_t fineness) const;
-
-    HWND m_hWnd = 0;
 
     // Members in their fixed order.
     int16_t m_cxText = 0;
@@ -124,15 +123,15 @@ class CBordFrame {
     int16_t m_xDest = 0;
     int16_t m_yDest = 0;
     int16_t m_nPass = 0;
-    HBITMAP m_hBitmap = 0;      // the picture now shown
-    HFONT m_hFont = 0;          // the font built from the record
-    HRGN m_hClipRgn = 0;        // the inner display area
-    HBITMAP m_hTimeBitmap = 0;  // the time picture while one exists
-    HBITMAP m_hSavedBitmap = 0; // the message picture, parked while the time is shown
+    CBitmap* m_pBitmap = nullptr;      // the picture now shown
+    CFont* m_pFont = nullptr;          // the font built from the record
+    CRgn* m_pClipRgn = nullptr;        // the inner display area
+    CBitmap* m_pTimeBitmap = nullptr;  // the time picture while one exists
+    CBitmap* m_pSavedBitmap = nullptr; // the message picture, parked while the time is shown
     int16_t m_nTimeSignal = 0;
     SIZE m_sizeSavedText{};
     HGLOBAL m_hOption = 0;
-    HMENU m_hMenuPopup = 0;
+    CMenu m_menuPopup;
     UINT m_nTimer = 0;
     BOOL m_bHandedOver = FALSE;
 };

@@ -31,7 +31,7 @@ void CBordFrame::StoreEffect(const board::EffectState& state) {
 
 board::TickInput CBordFrame::TickInputFor(int16_t scrollType, int16_t fineness) const {
     RECT client{};
-    GetClientRect(m_hWnd, &client);
+    GetClientRect(&client);
     board::TickInput input;
     input.scrollType = scrollType;
     input.clientWidth = client.right;
@@ -44,7 +44,7 @@ board::TickInput CBordFrame::TickInputFor(int16_t scrollType, int16_t fineness) 
 
 // The step works on a copy of the record: the end of a pass may close the board and free
 // the block, which must not happen while this tick holds it locked.
-void CBordFrame::OnTimer() {
+void CBordFrame::OnTimer(UINT) {
     JOBRECORD record;
     {
         board::RecordLock locked(m_hOption);
@@ -138,10 +138,10 @@ void CBordFrame::RunEffect(const JOBRECORD& record) {
 void CBordFrame::DrawOps(const board::TickResult& result) {
     if (result.ops.empty() || !m_hWnd)
         return;
-    const HDC hDC = GetDC(m_hWnd);
-    SelectClipRgn(hDC, m_hClipRgn);
+    const HDC hDC = ::GetDC(m_hWnd);
+    SelectClipRgn(hDC, m_pClipRgn ? HRGN(*m_pClipRgn) : HRGN(0));
     const HDC memory = CreateCompatibleDC(hDC);
-    const HGDIOBJ oldBitmap = SelectObject(memory, m_hBitmap);
+    const HGDIOBJ oldBitmap = SelectObject(memory, m_pBitmap ? HBITMAP(*m_pBitmap) : HBITMAP(0));
     for (const board::DrawOp& op : result.ops) {
         switch (op.kind) {
         case board::DrawOp::Copy:
@@ -161,5 +161,5 @@ void CBordFrame::DrawOps(const board::TickResult& result) {
     }
     SelectObject(memory, oldBitmap);
     DeleteDC(memory);
-    ReleaseDC(m_hWnd, hDC);
+    ::ReleaseDC(m_hWnd, hDC);
 }

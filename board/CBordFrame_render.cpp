@@ -53,20 +53,20 @@ std::string CBordFrame::GetMessageText(const JOBRECORD& record) {
     return board::MessageTextFor(record.ScrollType, {record.MessageText, length});
 }
 
-HFONT CBordFrame::CreateMessageFont(const JOBRECORD& record) {
-    LOGFONT font{};
-    font.lfHeight = record.FontHeight;
-    font.lfWeight = record.FontWeight;
-    font.lfItalic = record.FontItalic;
-    font.lfCharSet = SHIFTJIS_CHARSET;
-    std::memcpy(font.lfFaceName, record.FontFace, sizeof(font.lfFaceName) - 1);
-    return CreateFontIndirect(&font);
+void CBordFrame::CreateMessageFont(CFont* font, const JOBRECORD& record) {
+    LOGFONT logical{};
+    logical.lfHeight = record.FontHeight;
+    logical.lfWeight = record.FontWeight;
+    logical.lfItalic = record.FontItalic;
+    logical.lfCharSet = SHIFTJIS_CHARSET;
+    std::memcpy(logical.lfFaceName, record.FontFace, sizeof(logical.lfFaceName) - 1);
+    font->CreateFontIndirect(&logical);
 }
 
-HBITMAP CBordFrame::RenderText(const JOBRECORD& record, const std::string& text) {
-    const HDC hDC = GetDC(m_hWnd);
+CBitmap* CBordFrame::RenderText(const JOBRECORD& record, const std::string& text) {
+    const HDC hDC = ::GetDC(m_hWnd);
     const HDC memory = CreateCompatibleDC(hDC);
-    const HGDIOBJ oldFont = SelectObject(memory, m_hFont);
+    const HGDIOBJ oldFont = SelectObject(memory, m_pFont ? HFONT(*m_pFont) : HFONT(0));
     const int16_t count = int16_t(std::min<std::size_t>(text.size(), 0x7FFF));
     SIZE extent{};
     GetTextExtentPoint(memory, text.c_str(), count, &extent);
@@ -95,33 +95,34 @@ HBITMAP CBordFrame::RenderText(const JOBRECORD& record, const std::string& text)
     }
     SelectObject(memory, oldFont);
     DeleteDC(memory);
-    ReleaseDC(m_hWnd, hDC);
-    return bitmap;
+    ::ReleaseDC(m_hWnd, hDC);
+    auto* picture = new CBitmap;
+    picture->Attach(bitmap);
+    return picture;
 }
 
 void CBordFrame::CreateMessageBitmap(HGLOBAL hOption) {
     board::RecordLock record(hOption);
     if (!record)
         return;
-    if (m_hBitmap)
+    if (m_pBitmap)
         DeleteMessageBitmap();
-    m_hFont = CreateMessageFont(*record);
-    m_hBitmap = RenderText(*record, GetMessageText(*record));
+    m_pFont = new CFont;
+    CreateMessageFont(m_pFont, *record);
+    m_pBitmap = RenderText(*record, GetMessageText(*record));
 }
 
 void CBordFrame::DeleteMessageBitmap() {
-    if (m_hBitmap)
-        DeleteObject(m_hBitmap);
-    if (m_hFont)
-        DeleteObject(m_hFont);
-    m_hBitmap = 0;
-    m_hFont = 0;
+    delete m_pBitmap;
+    delete m_pFont;
+    m_pBitmap = nullptr;
+    m_pFont = nullptr;
 }
 
 void CBordFrame::PaintFrame(HGLOBAL hOption, HDC hDC) {
     board::RecordLock record(hOption);
     RECT client{};
-    GetClientRect(m_hWnd, &client);
+    GetClientRect(&client);
     const int16_t W = client.right;
     const int16_t H = client.bottom;
     SelectClipRgn(hDC, 0);
@@ -142,7 +143,7 @@ void CBordFrame::PaintFrame(HGLOBAL hOption, HDC hDC) {
     DeleteObject(black);
     DeleteObject(white);
 
-    SelectClipRgn(hDC, m_hClipRgn);
+    SelectClipRgn(hDC, m_pClipRgn ? HRGN(*m_pClipRgn) : HRGN(0));
     const RECT inner{4, 4, int16_t(W - 4), int16_t(H - 4)};
     const HBRUSH back = CreateSolidBrush(record ? record->BackColor : RGB(192, 192, 192));
     FillRect(hDC, &inner, back);
@@ -151,9 +152,9 @@ void CBordFrame::PaintFrame(HGLOBAL hOption, HDC hDC) {
 
 void CBordFrame::OnPaint() {
     PAINTSTRUCT paint{};
-    const HDC hDC = BeginPaint(m_hWnd, &paint);
+    const HDC hDC = ::BeginPaint(m_hWnd, &paint);
     PaintFrame(m_hOption, hDC);
-    EndPaint(m_hWnd, &paint);
+    ::EndPaint(m_hWnd, &paint);
 }
 
 void CBordFrame::StartTimer(HGLOBAL hOption) {
@@ -165,8 +166,8 @@ void CBordFrame::StartTimer(HGLOBAL hOption) {
         interval = UINT(record->Speed);
     }
     if (m_nTimer)
-        KillTimer(m_hWnd, kTickTimer);
-    m_nTimer = SetTimer(m_hWnd, kTickTimer, interval, nullptr);
+        KillTimer(kTickTimer);
+    m_nTimer = SetTimer(kTickTimer, interval);
     if (m_nTimer == 0) {
         ::MessageBox(m_hWnd, SJ("タイマーの設定に失敗しました"), kBordTitle, MB_OK | MB_ICONSTOP);
         CloseBoard();
@@ -211,13 +212,12 @@ BOOL CBordFrame::CountPass() {
 
 void CBordFrame::RebuildDisplay() {
     if (m_nTimeSignal == 1) {
-        m_hBitmap = m_hSavedBitmap;
+        m_pBitmap = m_pSavedBitmap;
         m_cxText = m_sizeSavedText.cx;
         m_cyText = m_sizeSavedText.cy;
-        if (m_hTimeBitmap)
-            DeleteObject(m_hTimeBitmap);
-        m_hSavedBitmap = 0;
-        m_hTimeBitmap = 0;
+        delete m_pTimeBitmap;
+        m_pSavedBitmap = nullptr;
+        m_pTimeBitmap = nullptr;
         m_nTimeSignal = 2;
     }
     DeleteMessageBitmap();

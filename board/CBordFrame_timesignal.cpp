@@ -21,18 +21,17 @@ BOOL CBordFrame::CheckTimeSignal() {
         if (local.tm_min != 0 && local.tm_min != 30)
             return FALSE;
         CreateTimeSignalBitmap(local.tm_hour, local.tm_min);
-        m_hSavedBitmap = m_hBitmap;
-        m_hBitmap = m_hTimeBitmap;
+        m_pSavedBitmap = m_pBitmap;
+        m_pBitmap = m_pTimeBitmap;
         m_nTimeSignal = 1;
         return TRUE;
     case 1:
-        m_hBitmap = m_hSavedBitmap;
+        m_pBitmap = m_pSavedBitmap;
         m_cxText = m_sizeSavedText.cx;
         m_cyText = m_sizeSavedText.cy;
-        if (m_hTimeBitmap)
-            DeleteObject(m_hTimeBitmap);
-        m_hSavedBitmap = 0;
-        m_hTimeBitmap = 0;
+        delete m_pTimeBitmap;
+        m_pSavedBitmap = nullptr;
+        m_pTimeBitmap = nullptr;
         m_nTimeSignal = 2;
         return FALSE;
     default:
@@ -48,5 +47,5 @@ void CBordFrame::CreateTimeSignalBitmap(int hour, int minute) {
     m_sizeSavedText = {m_cxText, m_cyText};
     char text[32];
     std::snprintf(text, sizeof(text), SJ("%02d時%02d分です "), hour, minute);
-    m_hTimeBitmap = RenderText(*record, text);
+    m_pTimeBitmap = RenderText(*record, text);
 }

@@ -19,29 +19,32 @@ constexpr COLORREF kGrey = RGB(192, 192, 192);
 // A frame that lets the test see its menu.
 class ProbeFrame : public CBordFrame {
   public:
-    HMENU Menu() const { return m_hMenuPopup; }
+    HMENU Menu() const { return m_menuPopup.GetSafeHmenu(); }
 };
+
+// The program's application object; its frames are not its main window here.
+CBordApp g_app;
 
 class BordFrameTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        CBordApp app(0, 0, "");
-        ASSERT_TRUE(app.RegisterBordClass());
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(g_app.RegisterBordClass()); }
+    // The framework deletes a frame with its window.
     void TearDown() override {
-        if (m_frame && m_frame->GetSafeHwnd())
-            DestroyWindow(m_frame->GetSafeHwnd());
-        m_frame.reset();
+        if (IsWindow(m_hWnd))
+            DestroyWindow(m_hWnd);
+        m_frame = nullptr;
+        m_hWnd = 0;
     }
 
     // Starts a frame on a copy of record as the program does.
     HWND Start(const JOBRECORD& record) {
         m_block = ShareRecord(record);
-        m_frame = std::make_unique<ProbeFrame>();
+        m_frame = new ProbeFrame;
         RECT rect{0, 0, record.WindowWidth, record.WindowHeight};
         if (!m_frame->Create(rect))
             return 0;
         const HWND hWnd = m_frame->GetSafeHwnd();
+        m_hWnd = hWnd;
         EXPECT_EQ(SendMessage(hWnd, WM_USER + 200, m_block, 0), 1);
         ShowWindow(hWnd, SW_SHOW);
         return hWnd;
@@ -51,12 +54,12 @@ class BordFrameTest : public testing::Test {
     int RunTicks(int ticks, const std::function<void()>& afterTick = {}) {
         int seen = 0;
         MSG msg;
-        while (seen < ticks && m_frame->GetSafeHwnd() && GetMessage(&msg, 0, 0, 0)) {
-            const bool tick = msg.message == WM_TIMER && msg.hwnd == m_frame->GetSafeHwnd();
+        while (seen < ticks && IsWindow(m_hWnd) && GetMessage(&msg, 0, 0, 0)) {
+            const bool tick = msg.message == WM_TIMER && msg.hwnd == m_hWnd;
             DispatchMessage(&msg);
             if (tick) {
                 ++seen;
-                if (afterTick && m_frame->GetSafeHwnd())
+                if (afterTick && IsWindow(m_hWnd))
                     afterTick();
             }
         }
@@ -64,15 +67,15 @@ class BordFrameTest : public testing::Test {
     }
 
     COLORREF Pixel(int x, int y) const {
-        const HWND hWnd = m_frame->GetSafeHwnd();
-        const HDC dc = GetDC(hWnd);
+        const HDC dc = GetDC(m_hWnd);
         const COLORREF c = GetPixel(dc, int16_t(x), int16_t(y));
-        ReleaseDC(hWnd, dc);
+        ReleaseDC(m_hWnd, dc);
         return c;
     }
 
     HGLOBAL m_block = 0;
-    std::unique_ptr<ProbeFrame> m_frame;
+    HWND m_hWnd = 0;
+    ProbeFrame* m_frame = nullptr; // lives as long as m_hWnd
 };
 
 JOBRECORD FastRecord(const char* text, int16_t type) {
