@@ -3,8 +3,12 @@
 #include "window_support.h"
 
 #include "win16/codepage.h"
+#include "win16/menu.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -78,6 +82,56 @@ TEST(Frame, MinimizeBoxMinimizesAndDoubleClickOnTheIconRestores) {
     for (const Seen& s : Log())
         sawRestore |= s.message == WM_SYSCOMMAND && (s.wParam & 0xFFF0) == SC_RESTORE;
     EXPECT_TRUE(sawRestore);
+}
+
+// Chooses the item of the open popup menu whose text starts with prefix, once ticks of the
+// window's timer have arrived while it is open.
+void ChooseWhenTicked(HWND h, const QString& prefix, size_t* ticksWhileOpen) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        *ticksWhileOpen = Messages(h, {WM_TIMER}).size();
+        if (*ticksWhileOpen < 3)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove('&').startsWith(prefix)) {
+                menu->setActiveAction(action);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(menu, &enter);
+                poll->deleteLater();
+                return;
+            }
+        }
+    });
+    poll->start(5);
+}
+
+TEST(Frame, TheSystemBoxOpensTheSystemMenuWhoseInsertedItemSendsItsId) {
+    HWND h = MakeBoard("sysmenu");
+    QWidget* w = WidgetFor("sysmenu");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(InsertMenu(GetSystemMenu(h, FALSE), 0, MF_BYPOSITION | MF_STRING, 0x0110, "Extra"));
+    Hook() = [](HWND, UINT m, WPARAM wParam, LPARAM, LRESULT*) {
+        return m == WM_SYSCOMMAND && wParam == 0x0110;
+    };
+    Log().clear();
+    SetTimer(h, 1, 10, nullptr);
+    size_t ticksWhileOpen = 0;
+    ChooseWhenTicked(h, "Extra", &ticksWhileOpen);
+    const int frame = GetSystemMetrics(SM_CXFRAME);
+    Click(w, QPoint(frame + 4, frame + 4));
+    const auto chosen = [&] {
+        for (const Seen& s : Log())
+            if (s.message == WM_SYSCOMMAND && s.wParam == 0x0110)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil(chosen));
+    EXPECT_GE(ticksWhileOpen, 3u); // the timer went on while the menu was open
+    Hook() = nullptr;
+    KillTimer(h, 1);
 }
 
 TEST(Frame, AClickInTheClientAreaIsAButtonMessageInClientCoordinates) {

@@ -200,7 +200,10 @@ FrameWidget::FrameWidget(HWND window) : window_(window) {
     setMouseTracking(true);
     clickTimer_.setSingleShot(true);
     clickTimer_.setInterval(QApplication::doubleClickInterval());
-    connect(&clickTimer_, &QTimer::timeout, this, [this] { OpenSystemMenu(window_); });
+    setFocusPolicy(Qt::StrongFocus);
+    // The menu opens through the window's own WM_SYSCOMMAND, as a program may watch for it.
+    connect(&clickTimer_, &QTimer::timeout, this,
+            [this] { PostMessage(window_, WM_SYSCOMMAND, SC_MOUSEMENU, 0); });
 }
 
 void FrameWidget::paintEvent(QPaintEvent* event) {
@@ -283,7 +286,7 @@ void FrameWidget::mousePressEvent(QMouseEvent* event) {
         return;
     pressed_ = hit;
     if (hit == HTSYSMENU)
-        QTimer::singleShot(0, this, [h = window_] { OpenSystemMenu(h); });
+        PostMessage(window_, WM_SYSCOMMAND, SC_MOUSEMENU, 0);
     else if (hit == HTCAPTION)
         StartSystemMove(window_);
     else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && windowHandle())

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QThread>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,18 @@ bool g_quit = false;
 int16_t g_quitCode = 0;
 bool g_deliveryScheduled = false;
 int g_callDepth = 0;
-std::vector<int> g_waits; // the call depth at which each GetMessage waits
+// Where each waiting GetMessage stands: the call depth and Qt's loop level. A Qt modal loop
+// (a menu, a message box) entered below it raises the level, so delivery goes on there.
+struct Wait {
+    int depth;
+    int loops;
+    bool operator==(const Wait&) const = default;
+};
+std::vector<Wait> g_waits;
+
+Wait Here() {
+    return Wait{g_callDepth, QThread::currentThread()->loopLevel()};
+}
 DWORD g_messageTime = 0;
 
 bool Matches(const MSG& m, HWND window, UINT low, UINT high) {
@@ -82,13 +94,13 @@ bool TakeNext(MSG* out, HWND window, UINT low, UINT high, bool remove, bool quit
 // loop of Qt's (a message box, a popup menu) or Qt's own exec.
 void Deliver() {
     g_deliveryScheduled = false;
-    if (!g_waits.empty() && g_waits.back() == g_callDepth)
+    if (!g_waits.empty() && g_waits.back() == Here())
         return; // GetMessage takes them in order
     size_t budget = g_posted.size() + g_timers.size() + 8;
     MSG m;
     while (budget-- > 0 && TakeNext(&m, 0, 0, 0, true, false)) {
         DispatchMessage(&m);
-        if (!g_waits.empty() && g_waits.back() == g_callDepth)
+        if (!g_waits.empty() && g_waits.back() == Here())
             return;
     }
     if (!g_posted.empty() || !g_timers.empty())
@@ -198,7 +210,7 @@ BOOL GetMessage(MSG* msg, HWND h, UINT low, UINT high) {
         FlushDeferredDeletes();
         if (TakeNext(&m, h, low, high, true, true))
             break;
-        g_waits.push_back(g_callDepth);
+        g_waits.push_back(Here());
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         g_waits.pop_back();
     }
@@ -211,7 +223,7 @@ BOOL GetMessage(MSG* msg, HWND h, UINT low, UINT high) {
 // ---- PeekMessage ----
 BOOL PeekMessage(MSG* msg, HWND h, UINT low, UINT high, UINT remove) {
     EnsureApplication();
-    g_waits.push_back(g_callDepth);
+    g_waits.push_back(Here());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     g_waits.pop_back();
     FlushDeferredDeletes();
@@ -228,7 +240,7 @@ void WaitMessage(void) {
     EnsureApplication();
     MSG m;
     while (!TakeNext(&m, 0, 0, 0, false, true)) {
-        g_waits.push_back(g_callDepth);
+        g_waits.push_back(Here());
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         g_waits.pop_back();
     }
