@@ -110,6 +110,15 @@ TEST(TrackPopupMenu, TheSystemMenusInsertedItemSendsSysCommand) {
         }
         EXPECT_EQ(commands, std::vector<UINT>{c.command});
     }
+    // The window's own way to its system menu (Alt+Space) ends in the same command.
+    Log().clear();
+    Type(Qt::Key_unknown, QStringLiteral("ﾗ"));
+    DefWindowProc(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    menutest::Pump();
+    ASSERT_EQ(Log().size(), 2u);
+    EXPECT_EQ(Log()[1].message, UINT(WM_SYSCOMMAND));
+    EXPECT_EQ(Log()[1].wParam, 106);
+
     // A normal window cannot be restored: its restore item is grayed when the menu opens.
     EXPECT_EQ(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
     DestroyWindow(window);
