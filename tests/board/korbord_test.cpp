@@ -158,3 +158,26 @@ TEST_F(KorbordTest, ExitCommandAndSystemCloseTellTheScheduler) {
         EXPECT_EQ(GlobalSize(block), 0u);
     }
 }
+
+// Started by the real scheduler for a job that starts on its own, the board is in the
+// scheduler's running jobs while it shows and out of them once it has ended.
+TEST_F(KorbordTest, TheSchedulerKeepsTheJobWhileTheBoardRuns) {
+    JOBRECORD job = MessageRecord("自動起動", SCROLL_RIGHT_TO_LEFT);
+    job.SaveFlag = 1;
+    job.AutoStart = 1;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &job), 1);
+    Child scheduler({std::string(BIN_DIR) + "/kormain"});
+    HWND main = 0, board = 0;
+    ASSERT_TRUE(WaitFor([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return (board = FindWindow("Korva2BordClass", nullptr)) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
+    const HGLOBAL shown = HGLOBAL(SendMessage(main, WM_USER + 106, 0, 0));
+    ASSERT_NE(shown, 0);
+    EXPECT_STREQ(ReadRecord(shown).MessageText, job.MessageText);
+
+    PostMessage(board, WM_COMMAND, 102, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(board); }));
+    EXPECT_EQ(SendMessage(main, WM_USER + 106, 0, 0), 0);
+    EXPECT_EQ(GlobalSize(shown), 0u);
+    scheduler.Terminate();
+}
