@@ -1,6 +1,7 @@
 // CGlobal: values in one movable block, resized by one element at every change.
 #include "scheduler/CGlobal.h"
 
+#include "afx/AfxFunctions.h"
 #include "scheduler/AppTitle.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"

@@ -1,6 +1,7 @@
 // CMainApp: start sequence, command line, the optional 3D library and the program's end.
 #include "scheduler/CMainApp.h"
 
+#include "afx/CWnd.h"
 #include "scheduler/AppTitle.h"
 #include "scheduler/CMainFrame.h"
 #include "scheduler/CommandLine.h"
@@ -18,9 +19,10 @@ int16_t g_bDebug = 0;
 char g_szBoardDir[scheduler::kBoardDirSize] = {};
 HINSTANCE g_hCtl3d = 0;
 
-namespace {
+// The one application object of the program.
+CMainApp theApp;
 
-HINSTANCE g_hInstance = 0;
+namespace {
 
 // Calls one of the 3D library's instance functions when the library exports it.
 void CallCtl3d(const char* name, HINSTANCE instance) {
@@ -31,25 +33,15 @@ void CallCtl3d(const char* name, HINSTANCE instance) {
 
 } // namespace
 
-HINSTANCE scheduler::AppInstance() {
-    return g_hInstance;
-}
-
-CMainApp::CMainApp(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR lpCmdLine)
-    : m_hInstance(hInstance), m_hPrevInstance(hPrevInstance),
-      m_lpCmdLine(lpCmdLine ? lpCmdLine : "") {
-    g_hInstance = hInstance;
-}
-
 BOOL CMainApp::InitInstance() {
     // A second scheduler on the desktop ends without a word.
     if (m_hPrevInstance)
         return FALSE;
     if (!RegisterMainClass())
         return FALSE;
-    if (m_lpCmdLine[0] && !ParseCommandLine())
+    if (m_lpCmdLine && m_lpCmdLine[0] && !ParseCommandLine())
         return FALSE;
-    // Dialog colours (light grey, black text) are the platform's own defaults.
+    SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     if (GETPROFILE3D() == 1) {
         const HINSTANCE library = LoadLibrary("CTL3D.DLL");
         if (library < 32) {
@@ -65,22 +57,14 @@ BOOL CMainApp::InitInstance() {
     if (GETPROFILEICONIC() == 1)
         style |= WS_MINIMIZE;
     auto* frame = new CMainFrame;
-    // A frame whose creation failed has already been destroyed with its object.
-    if (!frame->Create("Korvan", style))
+    // A frame whose creation failed (no buttons) has been destroyed with its object, and the
+    // scheduler does not go on without them.
+    if (!frame->Create(kMainClassName, "Korvan", style))
         return FALSE;
+    m_pMainWnd = frame;
     m_pMainFrame = frame;
-    DragAcceptFiles(frame->GetSafeHwnd(), TRUE);
+    frame->DragAcceptFiles(TRUE);
     return TRUE;
-}
-
-int CMainApp::Run() {
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    m_pMainFrame = nullptr;
-    return ExitInstance();
 }
 
 int CMainApp::ExitInstance() {
@@ -97,9 +81,9 @@ BOOL CMainApp::RegisterMainClass() {
     WNDCLASS wc;
     std::memset(&wc, 0, sizeof wc);
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = MainFrameProc;
+    wc.lpfnWndProc = AfxWndProc;
     wc.hInstance = m_hInstance;
-    wc.hIcon = LoadIcon(m_hInstance, MAKEINTRESOURCE(2));
+    wc.hIcon = ::LoadIcon(m_hInstance, MAKEINTRESOURCE(2));
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
     wc.lpszMenuName = "IDR_MAINFRAME"; // names no resource: the window has no menu bar
@@ -108,7 +92,8 @@ BOOL CMainApp::RegisterMainClass() {
 }
 
 BOOL CMainApp::ParseCommandLine() {
-    const scheduler::CommandLineSwitches switches = scheduler::ScanCommandLine(m_lpCmdLine);
+    const scheduler::CommandLineSwitches switches =
+        scheduler::ScanCommandLine(m_lpCmdLine ? m_lpCmdLine : "");
     if (switches.debug)
         g_bDebug = 1;
     if (!switches.ok) {

@@ -8,37 +8,12 @@
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
-#include <map>
-
 namespace {
-
-// Windows of this class and their objects; the object being created binds at its first message.
-std::map<HWND, CMainFrame*> g_frames;
-CMainFrame* g_creating = nullptr;
 
 constexpr int kButtonCount = 5;
 constexpr int kButtonSize = 32; // the buttons' pictures are 32 x 32
 
 } // namespace
-
-LRESULT CALLBACK MainFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = g_frames.find(hWnd);
-    if (it == g_frames.end()) {
-        if (!g_creating)
-            return DefWindowProc(hWnd, message, wParam, lParam);
-        it = g_frames.emplace(hWnd, g_creating).first;
-        g_creating->m_hWnd = hWnd;
-        g_creating = nullptr;
-    }
-    CMainFrame* frame = it->second;
-    const LRESULT result = frame->WindowProc(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        g_frames.erase(hWnd);
-        frame->m_hWnd = 0;
-        delete frame; // the window owned its object
-    }
-    return result;
-}
 
 CMainFrame::CMainFrame()
     : m_pMsgGlobal(new CGlobal("Msg Global")), m_pTimeGlobal(new CGlobal("Time Global")),
@@ -51,37 +26,24 @@ CMainFrame::~CMainFrame() {
     delete m_pBoardGlobal;
 }
 
-BOOL CMainFrame::Create(LPCSTR title, DWORD style) {
-    g_creating = this;
-    const HWND hWnd = CreateWindow(kMainClassName, title, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, 0, nullptr);
-    g_creating = nullptr;
-    return hWnd != 0;
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.lpszClass = kMainClassName;
+    return TRUE;
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (OnPrivateMessage(message, wParam, lParam, &result))
         return result;
-    switch (message) {
-    case WM_CREATE:
-        return OnCreate(reinterpret_cast<CREATESTRUCT*>(lParam));
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    case WM_SIZE:
-        OnSize(wParam, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
-        return 0;
-    case WM_TIMER:
-        OnTimer(wParam);
-        return 0;
-    default:
-        return DefWindowProc(m_hWnd, message, wParam, lParam);
-    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
-int CMainFrame::OnCreate(CREATESTRUCT*) {
-    // 1. The frame itself exists once this message arrives.
+int CMainFrame::OnCreate(CREATESTRUCT* pCreate) {
+    // 1. The framework's own creation.
+    if (CFrameWnd::OnCreate(pCreate) == -1)
+        return -1;
     // 2. The start-up window stays up for the whole creation.
     CSplashDlg splash;
     splash.Create();
@@ -90,8 +52,8 @@ int CMainFrame::OnCreate(CREATESTRUCT*) {
     StartAutomaticJobs();
     // 5. The buttons; the scheduler does not go on without them.
     if (!CreateButtons()) {
-        MessageBox(m_hWnd, SJ("ﾎﾞﾀﾝﾀﾞｲｱﾛｸﾞの作成に失敗しました。"), SJ("エラー"),
-                   MB_OK | MB_ICONINFORMATION);
+        ::MessageBox(m_hWnd, SJ("ﾎﾞﾀﾝﾀﾞｲｱﾛｸﾞの作成に失敗しました。"), SJ("エラー"),
+                     MB_OK | MB_ICONINFORMATION);
         splash.DestroyWindow();
         return -1;
     }
@@ -102,17 +64,18 @@ int CMainFrame::OnCreate(CREATESTRUCT*) {
 }
 
 void CMainFrame::OnDestroy() {
+    CFrameWnd::OnDestroy();
     DestroyButtons();
     ReleaseWaitingJobs();
-    PostQuitMessage(0);
 }
 
-void CMainFrame::OnSize(UINT nType, int, int) {
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+    CFrameWnd::OnSize(nType, cx, cy);
     // Minimizing the bar makes the icon the form of the next start.
     if (nType == SIZE_MINIMIZED) {
         SETPROFILEICONIC(1);
-        CheckMenuItem(GetSystemMenu(m_hWnd, FALSE), 111, MF_BYCOMMAND | MF_UNCHECKED);
-        DrawMenuBar(m_hWnd);
+        CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), 111, MF_BYCOMMAND | MF_UNCHECKED);
+        ::DrawMenuBar(m_hWnd);
     }
 }
 
@@ -122,7 +85,7 @@ BOOL CMainFrame::CreateButtons() {
     const int h = kButtonSize;
     const int outerWidth = kButtonCount * w + GetSystemMetrics(SM_CXBORDER);
     const int outerHeight = h + GetSystemMetrics(SM_CYCAPTION);
-    SetWindowPos(m_hWnd, 0, 0, 0, int16_t(outerWidth), int16_t(outerHeight), SWP_NOZORDER);
+    ::SetWindowPos(m_hWnd, 0, 0, 0, int16_t(outerWidth), int16_t(outerHeight), SWP_NOZORDER);
     return TRUE;
 }
 
@@ -147,5 +110,5 @@ void CMainFrame::ReleaseWaitingJobs() {
             GlobalFree(hJob);
     m_pTimeGlobal->RemoveAll();
     if (m_nTimerID != -1)
-        KillTimer(m_hWnd, kScanTimer);
+        ::KillTimer(m_hWnd, kScanTimer);
 }

@@ -1,6 +1,7 @@
 // CMainFrame: the scheduler's main window, its three job lists, the timer and the dispatch.
 #pragma once
 
+#include "afx/CFrameWnd.h"
 #include "scheduler/CGlobal.h"
 #include "store/jobrecord.h"
 #include "win16/user.h"
@@ -32,18 +33,18 @@ inline constexpr UINT kScanTimer = 1;
 inline constexpr UINT kScanInterval = 5000;  // milliseconds
 inline constexpr DWORD kAnnounceWait = 5000; // milliseconds a new board has to announce itself
 
-class CMainFrame {
+// Made with new; the framework deletes it after its window is gone.
+class CMainFrame : public CFrameWnd {
   public:
     CMainFrame();
-    virtual ~CMainFrame();
+    ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
-    // Creates the window; WM_CREATE does the rest of the start-up. False when none was made.
-    BOOL Create(LPCSTR title, DWORD style);
-    HWND GetSafeHwnd() const { return m_hWnd; }
-    // Every message of the window arrives here.
-    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The frame is made with "Korva2MainClass", not a class of the framework's own.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The private messages first, then the framework's dispatch.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Part of the bar: buttons and launcher (the bare window until they exist).
     virtual BOOL CreateButtons();
@@ -65,16 +66,14 @@ class CMainFrame {
     void StartAutomaticJobs();
 
   protected:
-    virtual int OnCreate(CREATESTRUCT* pCreate);
-    virtual void OnDestroy();
-    virtual void OnSize(UINT nType, int cx, int cy);
-    virtual void OnTimer(UINT nIDEvent);
+    int OnCreate(CREATESTRUCT* pCreate) override;
+    void OnDestroy() override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnTimer(UINT nIDEvent) override;
     // The private messages from boards and the job book; false when message is none of them.
     BOOL OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // The local time the scan compares with.
     virtual std::tm CurrentTime();
-
-    HWND m_hWnd = 0;
 
   public:
     CBitmapButton* m_apButton[5] = {};
@@ -93,9 +92,4 @@ class CMainFrame {
     // Serves sends until the board just started announces its window, or gives up.
     void WaitForBoardAnnouncement();
     void ReleaseWaitingJobs();
-    HWND m_hSplash = 0;
-    friend LRESULT CALLBACK MainFrameProc(HWND, UINT, WPARAM, LPARAM);
 };
-
-// The window procedure of "Korva2MainClass".
-LRESULT CALLBACK MainFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

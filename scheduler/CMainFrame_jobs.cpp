@@ -39,7 +39,7 @@ class LockedRecord {
 void ShowStartFailure(HWND owner, const char* program, UINT code) {
     char text[512];
     std::snprintf(text, sizeof text, SJ("%s の起動に失敗しました  CODE=%d\n"), program, int(code));
-    MessageBox(owner, text, scheduler::kAppTitle, MB_OK);
+    ::MessageBox(owner, text, scheduler::kAppTitle, MB_OK);
 }
 
 } // namespace
@@ -59,8 +59,8 @@ void CMainFrame::StartJobFromRecord(JOBRECORD record) {
     const HGLOBAL hJob = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
     if (!hJob) {
         // The job is skipped; the others still start.
-        MessageBox(m_hWnd, "CMainFrame::StartJobFromRecord GlobalAlloc ERROR", scheduler::kAppTitle,
-                   MB_OK | MB_ICONEXCLAMATION);
+        ::MessageBox(m_hWnd, "CMainFrame::StartJobFromRecord GlobalAlloc ERROR",
+                     scheduler::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     {
@@ -94,10 +94,10 @@ void CMainFrame::AddTimerJob(HGLOBAL hJob) {
     m_pTimeGlobal->Add(hJob);
     if (m_nTimerID != -1)
         return;
-    m_nTimerID = int16_t(SetTimer(m_hWnd, kScanTimer, kScanInterval, nullptr));
+    m_nTimerID = int16_t(::SetTimer(m_hWnd, kScanTimer, kScanInterval, nullptr));
     // Failure leaves 0: no second try, so waiting jobs do not fire in this run.
     if (m_nTimerID == 0)
-        MessageBox(m_hWnd, SJ("TIMERの設定に失敗しました"), scheduler::kAppTitle, MB_OK);
+        ::MessageBox(m_hWnd, SJ("TIMERの設定に失敗しました"), scheduler::kAppTitle, MB_OK);
 }
 
 void CMainFrame::OnTimer(UINT) {
@@ -128,7 +128,7 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
         char text[64];
         std::snprintf(text, sizeof text, "[DEBUG] hOption %04x", unsigned(hJob));
         m_pMsgGlobal->Add(hJob);
-        MessageBox(m_hWnd, text, SJ("情報"), MB_OK | MB_ICONINFORMATION);
+        ::MessageBox(m_hWnd, text, SJ("情報"), MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
     char commandLine[scheduler::kBoardDirSize + 64];
@@ -196,7 +196,7 @@ void CMainFrame::SaveJob(HGLOBAL hJob) {
     if (KORFILESAVE(kJobFileName, record.get()) != 1) {
         char text[256] = {};
         GETFILEERRORSTRING(text);
-        MessageBox(m_hWnd, text, scheduler::kAppTitle, MB_OK);
+        ::MessageBox(m_hWnd, text, scheduler::kAppTitle, MB_OK);
     }
 }
 
@@ -204,7 +204,7 @@ void CMainFrame::CloseScreenSaver() {
     POINT point{10, 10};
     const HWND hWnd = WindowFromPoint(point);
     if (hWnd && IsScreenSaverWindow(hWnd))
-        SendMessage(hWnd, WM_CLOSE, 0, 0);
+        ::SendMessage(hWnd, WM_CLOSE, 0, 0);
 }
 
 BOOL CMainFrame::IsScreenSaverWindow(HWND hWnd) {

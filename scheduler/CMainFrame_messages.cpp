@@ -35,7 +35,7 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     switch (message) {
     case WM_KOR_BOARDEND: {
         if (RemoveValue(m_pMsgGlobal, wParam) && m_pJobBook)
-            SendMessage(m_pJobBook, message, wParam, lParam);
+            ::SendMessage(m_pJobBook, message, wParam, lParam);
         RemoveValue(m_pBoardGlobal, Word(lParam));
         *pResult = 1;
         return TRUE;
@@ -45,7 +45,7 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         const WORD newJob = HIWORD(lParam);
         if (m_pMsgGlobal->Find(oldJob) >= 0) {
             if (m_pJobBook)
-                SendMessage(m_pJobBook, message, 0, lParam);
+                ::SendMessage(m_pJobBook, message, 0, lParam);
             // The job book's loop may have moved the entry: look for it again.
             const int index = m_pMsgGlobal->Find(oldJob);
             if (index >= 0)
@@ -83,7 +83,7 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             // A job shown in debug mode has no board to close.
             const HWND board = EntryOrZero(m_pBoardGlobal, shown);
             if (board)
-                SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
+                ::SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
             // The board's close may have let other notices in: remove by value, not index.
             RemoveValue(m_pMsgGlobal, wParam);
             if (board)
@@ -126,8 +126,8 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             } else {
                 if (copy)
                     GlobalFree(copy);
-                MessageBox(m_hWnd, "CMainFrame::OnHandOver GlobalAlloc ERROR", scheduler::kAppTitle,
-                           MB_OK | MB_ICONEXCLAMATION);
+                ::MessageBox(m_hWnd, "CMainFrame::OnHandOver GlobalAlloc ERROR",
+                             scheduler::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
             }
         }
         *pResult = 1;
@@ -140,7 +140,7 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             return TRUE;
         }
         if (const HWND board = EntryOrZero(m_pBoardGlobal, index))
-            SendMessage(board, WM_KOR_EDITED, wParam, 0);
+            ::SendMessage(board, WM_KOR_EDITED, wParam, 0);
         *pResult = 0;
         return TRUE;
     }

@@ -1,7 +1,7 @@
 // CSplashDlg: a bordered popup that draws the icon and the version until creation ends.
 #include "scheduler/CSplashDlg.h"
 
-#include "scheduler/CMainApp.h"
+#include "afx/CWinApp.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -25,7 +25,7 @@ constexpr int DialogY(int units) {
 void Paint(HWND hWnd) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(hWnd, &paint);
-    const HINSTANCE instance = scheduler::AppInstance();
+    const HINSTANCE instance = AfxGetInstanceHandle();
     if (const HICON icon = LoadIcon(instance, MAKEINTRESOURCE(2)))
         DrawIcon(dc, int16_t(DialogX(8)), int16_t(DialogY(8)), icon);
     SetBkMode(dc, TRANSPARENT);
@@ -49,10 +49,10 @@ LRESULT CALLBACK SplashProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 bool RegisterSplashClass() {
     WNDCLASS wc;
     std::memset(&wc, 0, sizeof wc);
-    if (GetClassInfo(scheduler::AppInstance(), kSplashClass, &wc))
+    if (GetClassInfo(AfxGetInstanceHandle(), kSplashClass, &wc))
         return true;
     wc.lpfnWndProc = SplashProc;
-    wc.hInstance = scheduler::AppInstance();
+    wc.hInstance = AfxGetInstanceHandle();
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     wc.lpszClassName = kSplashClass;
@@ -70,7 +70,7 @@ BOOL CSplashDlg::Create() {
         return FALSE;
     m_hWnd = CreateWindow(kSplashClass, "", WS_POPUP | WS_BORDER | WS_VISIBLE,
                           int16_t(DialogX(150)), int16_t(DialogY(100)), int16_t(DialogX(181)),
-                          int16_t(DialogY(55)), 0, 0, scheduler::AppInstance(), nullptr);
+                          int16_t(DialogY(55)), 0, 0, AfxGetInstanceHandle(), nullptr);
     if (m_hWnd)
         UpdateWindow(m_hWnd);
     return m_hWnd != 0;

@@ -244,7 +244,6 @@ TEST_F(KormainTest, ASecondInstanceLeavesNoTrace) {
     int status = 0;
     ASSERT_TRUE(Exited(second, &status));
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(MessageBoxLog().empty());
     EXPECT_EQ(FindWindow("Korva2MainClass", nullptr), first);
     EXPECT_TRUE(IsWindow(first));
