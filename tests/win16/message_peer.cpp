@@ -53,10 +53,13 @@ int main(int argc, char** argv) {
     LPSTR cmdLine = nullptr;
     Win16InitProgram(argc, argv, &instance, &previous, &cmdLine);
     bool skipRegistration = false;
+    DWORD visible = 0;
     const char* title = "peer";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--skip-register") == 0)
             skipRegistration = true;
+        else if (std::strcmp(argv[i], "--visible") == 0)
+            visible = WS_VISIBLE;
         else
             title = argv[i];
     }
@@ -70,8 +73,8 @@ int main(int argc, char** argv) {
         if (!RegisterClass(&wc))
             return 2;
     }
-    HWND h = CreateWindow("PeerClass", title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, 160,
-                          80, 0, 0, instance, nullptr);
+    HWND h = CreateWindow("PeerClass", title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | visible, 0,
+                          0, 160, 80, 0, 0, instance, nullptr);
     if (!h)
         return 3;
     SetTimer(h, 1, 20, nullptr);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 
 using namespace wintest;
 
@@ -138,6 +140,33 @@ TEST(MessageAcrossProcesses, ALaterInstanceThatSkipsRegistrationStillCreatesItsW
     ASSERT_NE(other, 0);
     EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 6); // its procedure runs
     Hook() = nullptr;
+}
+
+TEST(MessageAcrossProcesses, AScreenSaverIsRecognisedByItsModuleAndClosed) {
+    // A program file ending in ".SCR" covering the screen, as the scheduler looks for it.
+    namespace fs = std::filesystem;
+    const fs::path saver = fs::current_path() / "SAVER.SCR";
+    fs::copy_file(fs::path(PEER_DIR) / "message_peer", saver);
+    Peer peer;
+    peer.pid = fork();
+    if (peer.pid == 0) {
+        execl(saver.c_str(), saver.c_str(), "--visible", "saver", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_NE(WaitForPeer("saver"), 0);
+    HWND under = WindowFromPoint(POINT{10, 10});
+    ASSERT_EQ(under, FindWindow("PeerClass", "saver"));
+    char module[256] = {};
+    const HINSTANCE instance = HINSTANCE(GetClassWord(under, GCW_HMODULE));
+    ASSERT_NE(instance, 0);
+    ASSERT_GT(GetModuleFileName(instance, module, sizeof module), 4);
+    EXPECT_STREQ(module + std::strlen(module) - 4, ".SCR");
+    SendMessage(under, WM_CLOSE, 0, 0);
+    int status = -1;
+    EXPECT_TRUE(PumpUntil([&] { return waitpid(peer.pid, &status, WNOHANG) == peer.pid; }));
+    peer.pid = -1;
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(IsWindow(under));
 }
 
 TEST(MessageAcrossProcesses, FindWindowMatchesClassWithoutRegardToCase) {

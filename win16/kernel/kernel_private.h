@@ -12,6 +12,8 @@ namespace win16::kernel {
 HINSTANCE RegisterProgramModule(const std::string& executablePath);
 // The running program's instance handle (0 before registration).
 HINSTANCE ProgramInstance();
+// A handle for the module file of another process's window class (registered, not loaded).
+HINSTANCE ModuleForPath(const std::string& path);
 // Absolute path of a module's file, empty for an unknown handle.
 std::string ModulePath(HINSTANCE module);
 // Lower-case module name of a file: "kormain" for .../kormain, "korva2" for libkorva2.so.

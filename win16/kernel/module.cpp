@@ -133,6 +133,16 @@ HINSTANCE RegisterProgramModule(const std::string& executablePath) {
     return g_program;
 }
 
+// A module handle naming the file of another process's module, so that GetModuleFileName
+// answers for the class of a window that process owns; it loads nothing.
+HINSTANCE ModuleForPath(const std::string& path) {
+    const std::lock_guard lock(g_mutex);
+    for (const Module& m : g_modules)
+        if (m.path == path)
+            return m.handle;
+    return Add(path, nullptr, true);
+}
+
 HINSTANCE ProgramInstance() {
     const std::lock_guard lock(g_mutex);
     return g_program;

@@ -2,6 +2,7 @@
 // the same program registered on the desktop (classes belong to the program, not the process).
 #include "user_private.h"
 
+#include "win16/codepage.h"
 #include "win16/desktop.h"
 #include "win16/kernel.h"
 
@@ -278,7 +279,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     cls->extra.assign(size_t(cls->cbClsExtra), 0);
     char module[512] = {};
     if (wc->hInstance && GetModuleFileName(wc->hInstance, module, sizeof module) > 0)
-        cls->modulePath = module;
+        cls->modulePath = win16::Cp932ToUtf8(module); // the file system's name
     Classes()[key] = cls;
     PublishClass(*cls);
     static ATOM next = 0xC000;
