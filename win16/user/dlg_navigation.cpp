@@ -11,13 +11,14 @@
 namespace win16::user {
 namespace {
 
-bool Usable(HWND h) {
-    return IsWindowVisible(h) && IsWindowEnabled(h);
-}
-
 DWORD StyleOf(HWND h) {
     const Window* w = Find(h);
     return w ? w->style : 0;
+}
+
+// The control's own state: a dialog not shown yet still has its tab order.
+bool Usable(HWND h) {
+    return (StyleOf(h) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
 }
 
 // The dialog's controls in window order, top first.
