@@ -399,3 +399,27 @@ TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnce) {
     EXPECT_EQ(BoardEvents("started").size(), 1u);
     EXPECT_TRUE(MessageBoxLog().empty());
 }
+
+TEST_F(KormainTest, ThreeDimensionalDialogsNeedTheirLibrary) {
+    SETPROFILE3D(1);
+    const HWND main = StartAndFind({});
+    ASSERT_NE(main, 0) << "the library beside libwin16.so is found";
+    EXPECT_TRUE(MessageBoxLog().empty());
+    PostMessage(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(main); }));
+
+    // The same libraries without libctl3d.so: the scheduler refuses to start.
+    const fs::path libs = fs::current_path() / "libs";
+    fs::create_directory(libs);
+    for (const char* name : {"libwin16.so", "libkorva2.so"})
+        fs::copy_file(fs::path(LIB_DIR) / name, libs / name);
+    setenv("LD_LIBRARY_PATH", libs.c_str(), 1);
+    const pid_t pid = Start({});
+    unsetenv("LD_LIBRARY_PATH");
+    int status = 0;
+    ASSERT_TRUE(Exited(pid, &status));
+    EXPECT_EQ(MessageBoxLog(),
+              std::vector<std::string>{"Korvan\tCTL3D.DLL のロードに失敗しました。"});
+    EXPECT_EQ(FindWindow("Korva2MainClass", nullptr), 0);
+    EXPECT_EQ(GETPROFILE3D(), 1) << "the setting stays for the next start";
+}
