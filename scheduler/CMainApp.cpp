@@ -15,10 +15,6 @@
 
 #include <cstring>
 
-int16_t g_bDebug = 0;
-char g_szBoardDir[scheduler::kBoardDirSize] = {};
-HINSTANCE g_hCtl3d = 0;
-
 // The one application object of the program.
 CMainApp theApp;
 
