@@ -142,6 +142,23 @@ TEST(MessageAcrossProcesses, ALaterInstanceThatSkipsRegistrationStillCreatesItsW
     Hook() = nullptr;
 }
 
+TEST(MessageAcrossProcesses, MessagesCarryingPointersAreRefusedNotFollowed) {
+    Peer peer;
+    peer.Start("message_peer", {"guarded"});
+    HWND other = WaitForPeer("guarded");
+    ASSERT_NE(other, 0);
+    // An address in the sender means nothing in the receiver: following it would crash it.
+    EXPECT_EQ(SendMessage(other, WM_SETTEXT, 0, 0x1234), 0);
+    EXPECT_EQ(SendMessage(other, WM_GETTEXT, 64, 0x1234), 0);
+    EXPECT_TRUE(PostMessage(other, WM_TIMER, 1, 0x1234)); // not a procedure to call
+    EXPECT_TRUE(PumpUntil([&] { return SendMessage(other, kTicks, 0, 0) > 2; }));
+    char title[16] = {};
+    GetWindowText(other, title, sizeof title);
+    EXPECT_STREQ(title, "guarded");
+    int status = 0;
+    EXPECT_EQ(waitpid(peer.pid, &status, WNOHANG), 0); // still running
+}
+
 TEST(MessageAcrossProcesses, AScreenSaverIsRecognisedByItsModuleAndClosed) {
     // A program file ending in ".SCR" covering the screen, as the scheduler looks for it.
     namespace fs = std::filesystem;
@@ -153,7 +170,9 @@ TEST(MessageAcrossProcesses, AScreenSaverIsRecognisedByItsModuleAndClosed) {
         execl(saver.c_str(), saver.c_str(), "--visible", "saver", static_cast<char*>(nullptr));
         _exit(127);
     }
-    ASSERT_NE(WaitForPeer("saver"), 0);
+    const HWND saverWindow = WaitForPeer("saver");
+    ASSERT_NE(saverWindow, 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(saverWindow); }));
     HWND under = WindowFromPoint(POINT{10, 10});
     ASSERT_EQ(under, FindWindow("PeerClass", "saver"));
     char module[256] = {};

@@ -94,9 +94,10 @@ bool ServeOne(const std::shared_ptr<Incoming>& in) {
         }
         return false;
     }
+    LPARAM lParam = f.lParam;
     if (f.kind == kPost) {
-        if (Find(f.window))
-            Enqueue(MSG{f.window, f.message, f.wParam, LPARAM(f.lParam), GetTickCount(), {0, 0}});
+        if (Window* w = Find(f.window); w && AcceptFromPeer(*w, f.message, &lParam))
+            Enqueue(MSG{f.window, f.message, f.wParam, lParam, GetTickCount(), {0, 0}});
         return true;
     }
     if (f.kind != kSend)
@@ -104,8 +105,8 @@ bool ServeOne(const std::shared_ptr<Incoming>& in) {
     ++in->busy;
     ++g_serving;
     int32_t result = 0;
-    if (Window* w = Find(f.window))
-        result = int32_t(CallProc(*w, f.message, f.wParam, LPARAM(f.lParam)));
+    if (Window* w = Find(f.window); w && AcceptFromPeer(*w, f.message, &lParam))
+        result = int32_t(CallProc(*w, f.message, f.wParam, lParam));
     --g_serving;
     --in->busy;
     Frame reply{kReply, f.seq, f.window, f.message, 0, 0, 0, result};
@@ -169,6 +170,35 @@ void Disconnect(const std::string& token) {
 }
 
 } // namespace
+
+bool AcceptFromPeer(const Window& w, UINT message, LPARAM* lParam) {
+    switch (message) {
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETMINMAXINFO:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCCALCSIZE:
+    case WM_INITDIALOG:
+        qCDebug(lcUserIpc) << "refused a message with a pointer from another process" << message;
+        return false;
+    case WM_TIMER:
+        *lParam = 0;
+        return true;
+    }
+    // The controls' own messages carry pointers too; a program's private ones do not.
+    if (w.cls->builtIn && message >= WM_USER) {
+        qCDebug(lcUserIpc) << "refused a control message from another process" << message;
+        return false;
+    }
+    return true;
+}
 
 void StartListening() {
     if (g_listener >= 0)

@@ -257,15 +257,15 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     g_messageTime = msg->time;
     if (msg->message == WM_TIMER && msg->lParam) {
-        if (!TimerStillSet(msg->hwnd, msg->wParam))
+        // Only a procedure that a live timer of ours names is called, whatever lParam says.
+        const TIMERPROC proc = TimerProcOf(msg->hwnd, msg->wParam);
+        if (!proc || reinterpret_cast<LPARAM>(proc) != msg->lParam)
             return 0;
-        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
     Window* w = Find(msg->hwnd);
     if (!w)
-        return 0;
-    if (msg->message == WM_TIMER && !TimerStillSet(msg->hwnd, msg->wParam))
         return 0;
     const LRESULT result = CallProc(*w, msg->message, msg->wParam, msg->lParam);
     // A procedure that neither paints nor calls DefWindowProc would be asked again forever.

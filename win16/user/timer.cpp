@@ -60,8 +60,9 @@ void KillTimersOf(HWND window) {
         Stop(t);
 }
 
-bool TimerStillSet(HWND window, UINT id) {
-    return FindTimer(window, id) != nullptr;
+TIMERPROC TimerProcOf(HWND window, UINT id) {
+    const Timer* t = FindTimer(window, id);
+    return t ? t->proc : nullptr;
 }
 
 } // namespace win16::user

@@ -139,11 +139,14 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
                    bool* delivered);
 bool PostRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam);
 void StartListening();
+// Whether a message from another process may reach w; pointers do not cross processes, so
+// messages whose lParam points into memory are refused (a timer's procedure is dropped).
+bool AcceptFromPeer(const Window& w, UINT message, LPARAM* lParam);
 int SendDepth(); // sends from other processes being served now
 
 // ---- timer.cpp ----
 void KillTimersOf(HWND window);
-bool TimerStillSet(HWND window, UINT id);
+TIMERPROC TimerProcOf(HWND window, UINT id); // null for no such timer or no procedure
 
 // ---- paint.cpp ----
 bool TakePaint(MSG* msg); // a window of this process that needs WM_PAINT
