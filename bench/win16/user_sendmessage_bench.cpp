@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,8 +41,9 @@ template <typename F> void Measure(const char* what, int rounds, F&& send) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!getenv("KORVAN_DESKTOP")) {
-        static char dir[] = "/tmp/korvan-bench-XXXXXX";
+    static char dir[] = "/tmp/korvan-bench-XXXXXX";
+    const bool ownDesktop = !getenv("KORVAN_DESKTOP");
+    if (ownDesktop) {
         if (!mkdtemp(dir))
             return 1;
         setenv("KORVAN_DESKTOP", dir, 1);
@@ -87,7 +89,12 @@ int main(int argc, char** argv) {
             [&] { SendMessage(peer, WM_USER + 6, 0, 0); });
     Measure("SendMessage to another, which sends back", rounds,
             [&] { SendMessage(peer, WM_USER + 1, mine, 1); });
+    Measure("IsWindow of another process's window", rounds, [&] { IsWindow(peer); });
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    if (ownDesktop) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     return 0;
 }
