@@ -93,6 +93,7 @@ class ButtonAdaptor : public ControlAdaptor {
             push->setDefault(kind_ == BS_DEFPUSHBUTTON);
             widget_ = push;
         }
+        alive_ = widget_;
         if (widget_) {
             widget_->setFocusPolicy(Qt::StrongFocus);
             connect(widget_, &QAbstractButton::clicked, this, [this] { Notify(BN_CLICKED); });
@@ -103,6 +104,16 @@ class ButtonAdaptor : public ControlAdaptor {
                         [this] { DrawOwner(ODA_SELECT); });
             }
         }
+    }
+
+    // The widget may outlive the adaptor until its deferred deletion; it must not call back.
+    ~ButtonAdaptor() override {
+        if (auto* owner = dynamic_cast<OwnerButton*>(alive_.data()))
+            owner->draw = nullptr;
+        else if (auto* box = dynamic_cast<StateButton<QCheckBox>*>(alive_.data()))
+            box->next = nullptr;
+        else if (auto* radio = dynamic_cast<StateButton<QRadioButton>*>(alive_.data()))
+            radio->next = nullptr;
     }
 
     QWidget* Widget() const override {
@@ -246,6 +257,7 @@ class ButtonAdaptor : public ControlAdaptor {
 
     DWORD kind_;
     QAbstractButton* widget_ = nullptr;
+    QPointer<QAbstractButton> alive_;
     QGroupBox* group_ = nullptr;
     LRESULT scratch_ = 0;
 };

@@ -67,6 +67,7 @@ class ComboAdaptor : public ControlAdaptor {
         editable_ = (style & 3) != CBS_DROPDOWNLIST;
         combo_ = new ComboWidget;
         combo_->owner = this;
+        alive_ = combo_;
         combo_->setEditable(editable_);
         combo_->setInsertPolicy(QComboBox::NoInsert);
         combo_->setFocusPolicy(Qt::StrongFocus);
@@ -88,11 +89,20 @@ class ComboAdaptor : public ControlAdaptor {
         itemHeight_ = fieldHeight_ = QFontMetrics(combo_->font()).height();
     }
 
+    // The widget may outlive the adaptor until its deferred deletion; it must not call back.
+    ~ComboAdaptor() override {
+        if (alive_) {
+            alive_->owner = nullptr;
+            if (auto* delegate = dynamic_cast<PictureDelegate*>(alive_->itemDelegate()))
+                delegate->owner = nullptr;
+        }
+    }
+
     QWidget* Widget() const override { return combo_; }
 
     QSize WidgetSize(QSize window) const override {
-        // The frame and arrow of the field around the item height.
-        const int field = fieldSet_ ? fieldHeight_ + 6 : combo_->sizeHint().height();
+        // A thin frame around the item height of the field.
+        const int field = fieldSet_ ? fieldHeight_ + 4 : combo_->sizeHint().height();
         return QSize(window.width(), std::min(window.height(), field));
     }
 
@@ -254,6 +264,7 @@ class ComboAdaptor : public ControlAdaptor {
 
     friend class ComboWidget;
     ComboWidget* combo_;
+    QPointer<ComboWidget> alive_;
     std::vector<Entry> entries_;
     int current_ = -1;
     int highlighted_ = -1;
@@ -455,6 +466,8 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 }
 
 void ComboWidget::showPopup() {
+    if (!owner)
+        return;
     owner->Opening();
     QComboBox::showPopup();
 }
@@ -462,7 +475,7 @@ void ComboWidget::showPopup() {
 void ComboWidget::hidePopup() {
     const bool open = view()->isVisible();
     QComboBox::hidePopup();
-    if (open)
+    if (open && owner)
         owner->Closed();
 }
 
@@ -482,14 +495,14 @@ void ComboWidget::paintEvent(QPaintEvent* event) {
 
 void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
-    const QImage* picture = owner->Picture(index.row());
+    const QImage* picture = owner ? owner->Picture(index.row()) : nullptr;
     painter->fillRect(option.rect, Qt::white);
     if (picture && !picture->isNull())
         painter->drawImage(option.rect.topLeft(), *picture);
 }
 
 QSize PictureDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return QSize(option.rect.width(), owner->ItemHeight());
+    return QSize(option.rect.width(), owner ? owner->ItemHeight() : 16);
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {

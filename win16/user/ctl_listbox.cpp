@@ -51,6 +51,7 @@ class ListAdaptor : public ControlAdaptor {
         sort_ = (style & LBS_SORT) && strings_ && !ownerDraw_;
         view_ = new ListView;
         view_->owner = this;
+        alive_ = view_;
         view_->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
         view_->setLineWidth(1);
         view_->setVerticalScrollBarPolicy(
@@ -69,6 +70,12 @@ class ListAdaptor : public ControlAdaptor {
         });
         SetTabStops({});
         itemHeight_ = TextHeight();
+    }
+
+    // The view may outlive the adaptor until its deferred deletion; it must not call back.
+    ~ListAdaptor() override {
+        if (alive_)
+            alive_->owner = nullptr;
     }
 
     QWidget* Widget() const override { return view_; }
@@ -299,6 +306,7 @@ class ListAdaptor : public ControlAdaptor {
     }
 
     ListView* view_;
+    QPointer<ListView> alive_;
     std::vector<Row> rows_;
     int current_ = -1;
     int caret_ = 0;
@@ -459,6 +467,8 @@ bool ListAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 
 // ---- the view ----
 void ListView::paintEvent(QPaintEvent*) {
+    if (!owner)
+        return;
     QPainter painter(viewport());
     const int h = owner->ItemHeight();
     const int width = viewport()->width();
@@ -489,16 +499,22 @@ void ListView::paintEvent(QPaintEvent*) {
 }
 
 void ListView::mousePressEvent(QMouseEvent* event) {
+    if (!owner)
+        return;
     if (event->button() == Qt::LeftButton)
         owner->UserSelect(owner->Top() + int(event->position().y()) / owner->ItemHeight(), false);
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!owner)
+        return;
     if (event->button() == Qt::LeftButton)
         owner->UserSelect(owner->Top() + int(event->position().y()) / owner->ItemHeight(), true);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {
+    if (!owner)
+        return;
     const int current = owner->Current();
     const int page = owner->VisibleRows();
     int next = current;
@@ -530,7 +546,8 @@ void ListView::keyPressEvent(QKeyEvent* event) {
 
 void ListView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    owner->Layout();
+    if (owner)
+        owner->Layout();
 }
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
