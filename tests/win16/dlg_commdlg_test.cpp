@@ -1,0 +1,152 @@
+// Tests of win16/user/dlg_commdlg.cpp: the file-open and font dialogs as the option editor's
+// pages use them, answered through the test hook as a user would.
+#include "win16/codepage.h"
+#include "win16/dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The program page's filter after its '|' became NUL.
+const std::string kFilter = std::string(SJ("実行ﾌｧｲﾙ(*.EXE)")) + '\0' + "*.EXE" + '\0' +
+                            SJ("実行ﾌｧｲﾙ(*.COM)") + '\0' + "*.COM" + '\0' + SJ("実行ﾌｧｲﾙ(*.PIF)") +
+                            '\0' + "*.PIF" + '\0' + '\0';
+
+OPENFILENAME Browse(char* file, DWORD size) {
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = kFilter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = size;
+    ofn.lpstrTitle = SJ("起動ファイルの参照");
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    return ofn;
+}
+
+class OpenFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::ofstream(QDir::current().filePath("EDIT.EXE").toStdString()) << "x";
+        std::ofstream(QDir::current().filePath("notes.txt").toStdString()) << "x";
+        path_ = QDir::current().filePath("EDIT.EXE");
+    }
+    void TearDown() override { win16::SetCommonDialogHook(nullptr); }
+    QString path_;
+};
+
+TEST_F(OpenFileTest, TheChosenFileFillsTheBufferAndTheNextBrowseStartsThere) {
+    char file[256] = "*.EXE";
+    OPENFILENAME ofn = Browse(file, sizeof file);
+    QStringList filters;
+    QString title, filter;
+    win16::SetCommonDialogHook([&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(f, nullptr);
+        title = f->windowTitle();
+        filters = f->nameFilters();
+        filter = f->selectedNameFilter();
+        EXPECT_EQ(f->fileMode(), QFileDialog::ExistingFile);
+        f->selectFile(path_);
+        d->accept(); // the file dialog's own checks run
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(title, QString::fromUtf8("起動ファイルの参照"));
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_EQ(filter, filters[0]);
+    EXPECT_TRUE(filters[0].contains("*.exe")) << filters[0].toStdString(); // case does not matter
+    EXPECT_EQ(std::string(file), path_.toStdString());
+    EXPECT_STREQ(file + ofn.nFileOffset, "EDIT.EXE");
+    EXPECT_STREQ(file + ofn.nFileExtension, "EXE");
+    EXPECT_EQ(ofn.nFilterIndex, 1u);
+
+    QString startDirectory;
+    QStringList startSelection;
+    win16::SetCommonDialogHook([&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        startDirectory = f->directory().absolutePath();
+        startSelection = f->selectedFiles();
+        f->reject();
+    });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(startDirectory, QDir::currentPath());
+    EXPECT_EQ(startSelection, QStringList{path_});
+    EXPECT_EQ(std::string(file), path_.toStdString()); // cancel leaves the buffer alone
+}
+
+TEST_F(OpenFileTest, ABufferTooSmallIsAFailureThatSaysSo) {
+    char file[8] = "";
+    OPENFILENAME ofn = Browse(file, sizeof file);
+    win16::SetCommonDialogHook([&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        f->selectFile(path_);
+        d->accept(); // the file dialog's own checks run
+    });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), DWORD(FNERR_BUFFERTOOSMALL));
+    WORD needed = 0;
+    std::memcpy(&needed, file, 2);
+    EXPECT_EQ(needed, path_.toUtf8().size() + 1);
+}
+
+LOGFONT PageFont() {
+    LOGFONT lf{};
+    lf.lfHeight = -16;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfOutPrecision = 5;
+    lf.lfPitchAndFamily = 1;
+    std::strcpy(lf.lfFaceName, SJ("標準明朝"));
+    return lf;
+}
+
+TEST(ChooseFontDialog, StartsFromTheLogFontAndFillsItOnOk) {
+    LOGFONT lf = PageFont();
+    CHOOSEFONT cf{};
+    cf.lStructSize = sizeof cf;
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST;
+    QFont shown;
+    win16::SetCommonDialogHook([&](QDialog* d) {
+        auto* f = qobject_cast<QFontDialog*>(d);
+        ASSERT_NE(f, nullptr);
+        shown = f->currentFont();
+        QFont bigger = shown;
+        bigger.setPointSize(14);
+        f->setCurrentFont(bigger);
+        d->accept(); // the file dialog's own checks run
+    });
+    ASSERT_TRUE(ChooseFont(&cf));
+    win16::SetCommonDialogHook(nullptr);
+    EXPECT_EQ(shown.family(), QString("IPAMincho")); // what stands in for the page's face
+    EXPECT_EQ(shown.pointSize(), 12);                // 16 pixels
+    EXPECT_EQ(cf.iPointSize, 140);
+    EXPECT_EQ(lf.lfHeight, -19);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL); // the face has only its regular style
+    EXPECT_EQ(lf.lfItalic, 0);
+    EXPECT_STREQ(lf.lfFaceName, SJ("標準明朝")); // the same face keeps its own name
+    EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
+}
+
+TEST(ChooseFontDialog, CancelLeavesTheLogFontAlone) {
+    LOGFONT lf = PageFont();
+    const LOGFONT before = lf;
+    CHOOSEFONT cf{};
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    win16::SetCommonDialogHook([](QDialog* d) { d->reject(); });
+    EXPECT_FALSE(ChooseFont(&cf));
+    win16::SetCommonDialogHook(nullptr);
+    EXPECT_EQ(std::memcmp(&lf, &before, sizeof lf), 0);
+    EXPECT_EQ(cf.iPointSize, 0);
+}
+
+} // namespace
