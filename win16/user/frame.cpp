@@ -1,17 +1,13 @@
-// Top-level windows on screen: frameless Qt windows with a backing picture, the non-client
-// frame drawn by us, moving and sizing, input turned into messages, and the minimized icon.
+// Top-level windows on screen: the non-client frame drawn by us (caption, boxes, border),
+// the frame widget's geometry and visibility, moving, sizing and the system menu.
 #include "user_private.h"
 
 #include "framewidget.h"
 
 #include "win16/codepage.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QMimeData>
+#include <QCursor>
 #include <QPainter>
-#include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 namespace win16::user {
@@ -19,29 +15,6 @@ namespace {
 
 QColor Grey() {
     return QColor(192, 192, 192);
-}
-
-struct Boxes {
-    QRect caption, system, minimize, maximize;
-};
-
-Boxes BoxesOf(const Window& w, QSize outer) {
-    Boxes b;
-    const NonClient nc = NonClientOf(w.style, w.exStyle);
-    if (!nc.caption)
-        return b;
-    b.caption = QRect(nc.left, nc.top, outer.width() - nc.left - nc.right, nc.caption);
-    const int box = nc.caption - 1; // the caption's last row is its bottom line
-    QRect right(b.caption.right() + 1 - box, b.caption.top(), box, box);
-    if (w.style & WS_SYSMENU)
-        b.system = QRect(b.caption.left(), b.caption.top(), box, box);
-    if (w.style & WS_MAXIMIZEBOX) {
-        b.maximize = right;
-        right.translate(-box, 0);
-    }
-    if (w.style & WS_MINIMIZEBOX)
-        b.minimize = right;
-    return b;
 }
 
 void DrawBox(QPainter& p, const QRect& r, int kind) {
@@ -69,6 +42,32 @@ void DrawBox(QPainter& p, const QRect& r, int kind) {
     p.setBrush(Qt::NoBrush);
 }
 
+FrameWidget* FrameOf(HWND h) {
+    Window* w = Find(h);
+    return w ? static_cast<FrameWidget*>(w->widget) : nullptr;
+}
+
+} // namespace
+
+Boxes BoxesOf(const Window& w, QSize outer) {
+    Boxes b;
+    const NonClient nc = NonClientOf(w.style, w.exStyle);
+    if (!nc.caption)
+        return b;
+    b.caption = QRect(nc.left, nc.top, outer.width() - nc.left - nc.right, nc.caption);
+    const int box = nc.caption - 1; // the caption's last row is its bottom line
+    QRect right(b.caption.right() + 1 - box, b.caption.top(), box, box);
+    if (w.style & WS_SYSMENU)
+        b.system = QRect(b.caption.left(), b.caption.top(), box, box);
+    if (w.style & WS_MAXIMIZEBOX) {
+        b.maximize = right;
+        right.translate(-box, 0);
+    }
+    if (w.style & WS_MINIMIZEBOX)
+        b.minimize = right;
+    return b;
+}
+
 int HitTest(const Window& w, QSize outer, QPoint p) {
     if (ClientRectIn(w).contains(p))
         return HTCLIENT;
@@ -94,351 +93,6 @@ int HitTest(const Window& w, QSize outer, QPoint p) {
     if (p.x() < nc.left)
         return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
     return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
-}
-
-Qt::Edges EdgesOf(int hit) {
-    switch (hit) {
-    case HTLEFT:
-        return Qt::LeftEdge;
-    case HTRIGHT:
-        return Qt::RightEdge;
-    case HTTOP:
-        return Qt::TopEdge;
-    case HTBOTTOM:
-        return Qt::BottomEdge;
-    case HTTOPLEFT:
-        return Qt::TopEdge | Qt::LeftEdge;
-    case HTTOPRIGHT:
-        return Qt::TopEdge | Qt::RightEdge;
-    case HTBOTTOMLEFT:
-        return Qt::BottomEdge | Qt::LeftEdge;
-    default:
-        return Qt::BottomEdge | Qt::RightEdge;
-    }
-}
-
-// The deepest visible child under a point of w's client area; point becomes its client point.
-HWND TargetAt(HWND h, QPoint* point) {
-    const Window* w = Find(h);
-    for (HWND c : w->children) {
-        const Window* child = Find(c);
-        if (!(child->style & WS_VISIBLE) || !child->rect.contains(*point))
-            continue;
-        *point -= child->rect.topLeft() + ClientRectIn(*child).topLeft();
-        return TargetAt(c, point);
-    }
-    return h;
-}
-
-WPARAM KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
-    WPARAM k = 0;
-    if (buttons & Qt::LeftButton)
-        k |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        k |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        k |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier)
-        k |= MK_SHIFT;
-    if (mods & Qt::ControlModifier)
-        k |= MK_CONTROL;
-    return k;
-}
-
-UINT VirtualKey(int key) {
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return UINT(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return UINT(VK_F1 + key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Tab:
-        return VK_TAB;
-    case Qt::Key_Backspace:
-        return VK_BACK;
-    case Qt::Key_Space:
-        return VK_SPACE;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_Insert:
-        return VK_INSERT;
-    case Qt::Key_Delete:
-        return VK_DELETE;
-    }
-    return 0;
-}
-
-FrameWidget* FrameOf(HWND h) {
-    Window* w = Find(h);
-    return w ? static_cast<FrameWidget*>(w->widget) : nullptr;
-}
-
-} // namespace
-
-// ---- FrameWidget ----
-FrameWidget::FrameWidget(HWND window) : window_(window) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    clickTimer_.setSingleShot(true);
-    clickTimer_.setInterval(QApplication::doubleClickInterval());
-    setFocusPolicy(Qt::StrongFocus);
-    // The menu opens through the window's own WM_SYSCOMMAND, as a program may watch for it.
-    connect(&clickTimer_, &QTimer::timeout, this,
-            [this] { PostMessage(window_, WM_SYSCOMMAND, SC_MOUSEMENU, 0); });
-}
-
-void FrameWidget::paintEvent(QPaintEvent* event) {
-    QPainter p(this);
-    Window* w = Find(window_);
-    if (w && IsMinimized(*w)) {
-        PaintIcon(p, *w);
-        return;
-    }
-    p.drawImage(event->rect(), backing, event->rect());
-}
-
-void FrameWidget::PaintIcon(QPainter& p, const Window& w) {
-    p.fillRect(rect(), QColor(0, 128, 128));
-    const int icon = GetSystemMetrics(SM_CXICON);
-    const QRect iconRect((width() - icon) / 2, 2, icon, icon);
-    QImage picture = (IconOf && w.cls->icon) ? IconOf(w.cls->icon) : QImage();
-    if (!picture.isNull()) {
-        p.drawImage(iconRect, picture);
-    } else {
-        p.fillRect(iconRect.adjusted(2, 2, -2, -2), Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(iconRect.adjusted(2, 2, -3, -3));
-        p.fillRect(QRect(iconRect.left() + 3, iconRect.top() + 3, icon - 7, 6), QColor(0, 0, 128));
-    }
-    QFont font = p.font();
-    font.setPixelSize(12);
-    p.setFont(font);
-    const QString title = QString::fromStdString(Cp932ToUtf8(w.title));
-    const QRect textRect(0, iconRect.bottom() + 3, width(), height() - iconRect.bottom() - 3);
-    const QString shown = p.fontMetrics().elidedText(title, Qt::ElideRight, width() - 2);
-    const QRect box =
-        p.fontMetrics().boundingRect(textRect, Qt::AlignHCenter | Qt::AlignTop, shown);
-    p.fillRect(box.adjusted(-1, 0, 1, 0), QColor(0, 0, 128));
-    p.setPen(Qt::white);
-    p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, shown);
-}
-
-void FrameWidget::PostMouse(UINT message, QMouseEvent* event) {
-    Window* w = Find(window_);
-    if (!w || (w->style & WS_DISABLED))
-        return;
-    QPoint point = event->position().toPoint() - ClientRectIn(*w).topLeft();
-    HWND target = TargetAt(window_, &point);
-    if (const HWND capture = GetCapture(); capture && capture != target) {
-        point = event->globalPosition().toPoint() - ClientOriginOnScreen(*Find(capture));
-        target = capture;
-    }
-    const Window* t = Find(target);
-    if (!t || (t->style & WS_DISABLED))
-        return;
-    if (message == WM_LBUTTONDBLCLK && !(t->cls->style & CS_DBLCLKS))
-        message = WM_LBUTTONDOWN;
-    if (message == WM_RBUTTONDBLCLK && !(t->cls->style & CS_DBLCLKS))
-        message = WM_RBUTTONDOWN;
-    PostMessage(target, message, KeyState(event->buttons(), event->modifiers()),
-                MAKELPARAM(int16_t(point.x()), int16_t(point.y())));
-}
-
-void FrameWidget::mousePressEvent(QMouseEvent* event) {
-    Window* w = Find(window_);
-    if (!w)
-        return;
-    if (moving_) {
-        moving_ = false;
-        releaseMouse();
-        return;
-    }
-    if (IsMinimized(*w)) {
-        if (event->button() == Qt::LeftButton)
-            clickTimer_.start();
-        return;
-    }
-    const int hit = HitTest(*w, size(), event->position().toPoint());
-    if (hit == HTCLIENT) {
-        PostMouse(event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, event);
-        return;
-    }
-    if (event->button() != Qt::LeftButton || (w->style & WS_DISABLED))
-        return;
-    pressed_ = hit;
-    if (hit == HTSYSMENU)
-        PostMessage(window_, WM_SYSCOMMAND, SC_MOUSEMENU, 0);
-    else if (hit == HTCAPTION)
-        StartSystemMove(window_);
-    else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && windowHandle())
-        windowHandle()->startSystemResize(EdgesOf(hit));
-}
-
-void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
-    Window* w = Find(window_);
-    if (!w || IsMinimized(*w))
-        return;
-    if (moving_) {
-        moving_ = false;
-        releaseMouse();
-        return;
-    }
-    const int hit = HitTest(*w, size(), event->position().toPoint());
-    const int pressed = pressed_;
-    pressed_ = HTNOWHERE;
-    if (hit == HTCLIENT) {
-        PostMouse(event->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP, event);
-    } else if (hit == pressed && hit == HTMINBUTTON) {
-        PostMessage(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (hit == pressed && hit == HTMAXBUTTON) {
-        PostMessage(window_, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
-    }
-}
-
-void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    Window* w = Find(window_);
-    if (!w)
-        return;
-    if (IsMinimized(*w)) {
-        clickTimer_.stop();
-        PostMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
-        return;
-    }
-    const int hit = HitTest(*w, size(), event->position().toPoint());
-    if (hit == HTCLIENT)
-        PostMouse(event->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK, event);
-    else if (hit == HTSYSMENU)
-        PostMessage(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    else if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
-        PostMessage(window_, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
-}
-
-void FrameWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (moving_) {
-        move(event->globalPosition().toPoint() - moveOffset_);
-        return;
-    }
-    Window* w = Find(window_);
-    if (w && !IsMinimized(*w) && HitTest(*w, size(), event->position().toPoint()) == HTCLIENT)
-        PostMouse(WM_MOUSEMOVE, event);
-}
-
-void FrameWidget::keyPressEvent(QKeyEvent* event) {
-    const bool alt = event->modifiers() & Qt::AltModifier;
-    const HWND focus = GetFocus();
-    const HWND target = focus && (focus == window_ || IsChild(window_, focus)) ? focus : window_;
-    if (const UINT vk = VirtualKey(event->key()))
-        PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), 1);
-    const std::string text = Utf8ToCp932(event->text().toStdString());
-    for (unsigned char c : text)
-        if (c >= 0x20 || c == '\r' || c == '\b' || c == '\t' || c == 0x1B)
-            PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, WPARAM(c), 1);
-}
-
-void FrameWidget::keyReleaseEvent(QKeyEvent* event) {
-    const HWND focus = GetFocus();
-    const HWND target = focus && (focus == window_ || IsChild(window_, focus)) ? focus : window_;
-    if (const UINT vk = VirtualKey(event->key()))
-        PostMessage(target, (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP,
-                    WPARAM(vk), LPARAM(0xC0000001u));
-}
-
-void FrameWidget::closeEvent(QCloseEvent* event) {
-    // The window manager's close is the system menu's close: the program decides.
-    event->ignore();
-    PostMessage(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
-void FrameWidget::moveEvent(QMoveEvent*) {
-    Window* w = Find(window_);
-    if (!syncing_ && w && !IsMinimized(*w) && geometry() != w->rect)
-        ApplyRect(window_, geometry(), true);
-}
-
-void FrameWidget::resizeEvent(QResizeEvent*) {
-    Window* w = Find(window_);
-    if (!w || IsMinimized(*w))
-        return;
-    ResizeBacking(size());
-    if (!syncing_ && geometry() != w->rect)
-        ApplyRect(window_, geometry(), true);
-}
-
-void FrameWidget::ResizeBacking(QSize size) {
-    if (backing.size() == size)
-        return;
-    QImage bigger(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    bigger.fill(Grey());
-    QPainter p(&bigger);
-    p.drawImage(0, 0, backing);
-    p.end();
-    backing = bigger;
-    if (Window* w = Find(window_))
-        RedrawNonClient(*w);
-}
-
-bool FrameWidget::AcceptsFiles() const {
-    std::vector<HWND> stack{window_};
-    while (!stack.empty()) {
-        const Window* w = Find(stack.back());
-        stack.pop_back();
-        if (!w)
-            continue;
-        if (w->acceptFiles)
-            return true;
-        stack.insert(stack.end(), w->children.begin(), w->children.end());
-    }
-    return false;
-}
-
-void FrameWidget::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() && AcceptsFiles())
-        event->acceptProposedAction();
-}
-
-void FrameWidget::dragMoveEvent(QDragMoveEvent* event) {
-    if (AcceptsFiles())
-        event->acceptProposedAction();
-}
-
-void FrameWidget::dropEvent(QDropEvent* event) {
-    std::vector<std::string> files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(Utf8ToCp932(url.toLocalFile().toStdString()));
-    Window* w = Find(window_);
-    if (files.empty() || !w)
-        return;
-    QPoint point = event->position().toPoint() - ClientRectIn(*w).topLeft();
-    HWND target = TargetAt(window_, &point);
-    while (target && !Find(target)->acceptFiles) {
-        const Window* t = Find(target);
-        point += t->rect.topLeft() + ClientRectIn(*t).topLeft();
-        target = t->parent;
-    }
-    if (!target)
-        return;
-    event->acceptProposedAction();
-    PostMessage(target, WM_DROPFILES, MakeDrop(files, point), 0);
 }
 
 // ---- what the rest of USER asks of the frame ----

@@ -21,6 +21,13 @@ __attribute__((weak)) QImage IconOf(HICON icon);
 
 namespace win16::user {
 
+// Where the caption and its boxes lie in a window of that outer size.
+struct Boxes {
+    QRect caption, system, minimize, maximize;
+};
+Boxes BoxesOf(const Window& w, QSize outer);
+int HitTest(const Window& w, QSize outer, QPoint p); // HTxxx of a point of the outer rect
+
 void StartSystemMove(HWND window);
 void StartSystemSize(HWND window);
 void OpenSystemMenu(HWND window);
