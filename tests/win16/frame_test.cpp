@@ -134,6 +134,31 @@ TEST(Frame, TheSystemBoxOpensTheSystemMenuWhoseInsertedItemSendsItsId) {
     KillTimer(h, 1);
 }
 
+TEST(Frame, ASingleClickOnTheIconOpensTheSystemMenu) {
+    HWND h = MakeBoard("iconmenu");
+    QWidget* w = WidgetFor("iconmenu");
+    ShowWindow(h, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(h));
+    InsertMenu(GetSystemMenu(h, FALSE), 0, MF_BYPOSITION | MF_STRING, 0x0120, "Iconic");
+    Hook() = [](HWND, UINT m, WPARAM wParam, LPARAM, LRESULT*) {
+        return m == WM_SYSCOMMAND && wParam == 0x0120;
+    };
+    Log().clear();
+    SetTimer(h, 1, 10, nullptr);
+    size_t ticks = 0;
+    ChooseWhenTicked(h, "Iconic", &ticks);
+    Click(w, QPoint(w->width() / 2, 10));
+    EXPECT_TRUE(PumpUntil([&] {
+        for (const Seen& s : Log())
+            if (s.message == WM_SYSCOMMAND && s.wParam == 0x0120)
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(IsIconic(h)); // a single click does not restore
+    Hook() = nullptr;
+    KillTimer(h, 1);
+}
+
 TEST(Frame, AClickInTheClientAreaIsAButtonMessageInClientCoordinates) {
     HWND h = MakeBoard("click");
     QWidget* w = WidgetFor("click");
