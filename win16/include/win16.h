@@ -3,9 +3,9 @@
 
 #include "win16/types.h"
 #include "win16/kernel.h"
-#if __has_include("win16/user.h")
-#include "win16/user.h"
-#endif
-#if __has_include("win16/gdi.h")
+#include "win16/program.h"
 #include "win16/gdi.h"
-#endif
+#include "win16/user.h"
+#include "win16/menu.h"
+#include "win16/controls.h"
+#include "win16/dialogs.h"
