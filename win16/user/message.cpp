@@ -181,8 +181,10 @@ LRESULT SendMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     if (Window* w = Find(h))
         return CallProc(*w, message, wParam, lParam);
     DirectoryEntry e;
-    if (!LookUp(h, &e))
+    if (!LookUp(h, &e)) {
+        qCDebug(lcUserMsg) << "SendMessage to no window:" << Qt::hex << h << message;
         return 0;
+    }
     bool delivered = false;
     return SendRemote(e, message, wParam, lParam, &delivered);
 }
@@ -194,7 +196,10 @@ BOOL PostMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     DirectoryEntry e;
-    return LookUp(h, &e) && PostRemote(e, message, wParam, lParam) ? TRUE : FALSE;
+    if (LookUp(h, &e) && PostRemote(e, message, wParam, lParam))
+        return TRUE;
+    qCDebug(lcUserMsg) << "PostMessage to no window:" << Qt::hex << h << message;
+    return FALSE;
 }
 
 // ---- CallWindowProc ----
