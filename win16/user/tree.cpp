@@ -95,10 +95,10 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
     const std::vector<HWND> children = w->children;
     for (HWND c : children) {
         if (!Find(c))
-            continue;
+            continue; // destroyed by the callback meanwhile
         if (!proc(c, lParam))
             return FALSE;
-        if (!EnumChildWindows(c, proc, lParam) && Find(c) && !Find(c)->children.empty())
+        if (Find(c) && !EnumChildWindows(c, proc, lParam))
             return FALSE;
     }
     return TRUE;
