@@ -10,17 +10,8 @@
 
 namespace {
 
-// The generic program picture for a command line whose file gives no icon.
+// Our generic program picture, for a command line whose file gives no icon.
 constexpr char kProgramPicture[] = "PROGRAM";
-
-// The file a command line names: its first word.
-std::string ProgramFile(const std::string& commandLine) {
-    const size_t start = commandLine.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return {};
-    const size_t end = commandLine.find(' ', start);
-    return commandLine.substr(start, end == std::string::npos ? end : end - start);
-}
 
 // The entry's text, however long it is.
 std::string EntryText(HWND combo, UINT index) {
@@ -76,7 +67,7 @@ void CProcComboBox::DrawEntireItem(LPDRAWITEMSTRUCT lpDIS) {
     const std::string text = EntryText(lpDIS->hwndItem, lpDIS->itemID);
     // The icon is made anew for every drawing and let go right after it.
     const HINSTANCE instance = AfxGetInstanceHandle();
-    HICON icon = ExtractIcon(instance, ProgramFile(text).c_str(), 0);
+    HICON icon = ExtractIcon(instance, text.c_str(), 0);
     const bool extracted = icon > 1;
     if (!extracted)
         icon = LoadIcon(instance, kProgramPicture);

@@ -1,0 +1,240 @@
+// CMainFrame: the bar — its system menu, bitmap buttons, launcher and the launcher's list.
+#include "scheduler/CMainFrame.h"
+
+#include "afx/CBitmapButton.h"
+#include "afx/CButton.h"
+#include "afx/CMenu.h"
+#include "scheduler/CProcComboBox.h"
+#include "store/korva2.h"
+#include "win16/codepage.h"
+#include "win16/controls.h"
+#include "win16/kernel.h"
+#include "win16/menu.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+struct ButtonSpec {
+    UINT id;
+    const char* name; // window text and the stem of its four pictures
+};
+constexpr ButtonSpec kButtons[] = {
+    {106, "JOB"}, {180, "LIST"}, {182, "ENV"}, {181, "HELP"}, {183, "EXIT"},
+};
+static_assert(std::size(kButtons) == std::extent_v<decltype(CMainFrame::m_apButton)>);
+
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+static_assert(kButtonStyle == 0x5000000B);
+constexpr DWORD kLauncherStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN |
+                                 CBS_OWNERDRAWFIXED | CBS_AUTOHSCROLL | CBS_HASSTRINGS |
+                                 CBS_DISABLENOSCROLL;
+static_assert(kLauncherStyle == 0x50200A52);
+constexpr DWORD kPushStyle = WS_CHILD | WS_VISIBLE;
+
+constexpr UINT kLauncherId = 107;
+constexpr UINT kGoId = 108;
+constexpr UINT kInId = 109;
+constexpr UINT kExitId = 183;
+constexpr UINT kToggle3DId = 110;
+constexpr UINT kToggleButtonsId = 111;
+constexpr UINT kAboutId = 0xE140;
+constexpr int kFieldHeight = 27;
+
+// The launcher's list in the profile: "APP0", "APP1", ... up to the first "*" or missing key.
+constexpr char kLauncherFile[] = ".\\korva2.ini";
+constexpr char kLauncherSection[] = "APPLICATION";
+constexpr char kLauncherKey[] = "APP%d";
+constexpr char kLauncherEnd[] = "*";
+constexpr int kLauncherValueBytes = 256;
+
+std::string LauncherValue(int n) {
+    char key[16];
+    std::snprintf(key, sizeof key, kLauncherKey, n);
+    char value[kLauncherValueBytes] = {};
+    GetPrivateProfileString(kLauncherSection, key, kLauncherEnd, value, sizeof value,
+                            kLauncherFile);
+    return value;
+}
+
+void WriteLauncherValue(int n, const char* text) {
+    char key[16];
+    std::snprintf(key, sizeof key, kLauncherKey, n);
+    WritePrivateProfileString(kLauncherSection, key, text, kLauncherFile);
+}
+
+// An item text: the words, then the Latin mnemonic between the bytes 0x1E and 0x1F, then its
+// half-width kana and the closing text.
+std::string MenuText(const char* words, char letter, const char* kana, const char* tail) {
+    return std::string(SJ(words)) + "\x1E" + letter + "\x1F" + SJ(kana) + tail;
+}
+
+RECT Rect(int left, int top, int right, int bottom) {
+    return RECT{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
+}
+
+} // namespace
+
+void CMainFrame::BuildSystemMenu() {
+    CMenu* menu = GetSystemMenu(FALSE);
+    if (!menu)
+        return;
+    struct Item {
+        UINT id; // 0: a separator
+        std::string text;
+    };
+    const Item items[] = {
+        {106, MenuText("仕事を請け負う(", 'O', "ﾗ", ")...")},
+        {180, MenuText("仕事を管理する(", 'L', "ﾘ", ")...")},
+        {0, {}},
+        {182, MenuText("動作環境設定(", 'E', "ｲ", ")...")},
+        {kToggle3DId, SJ("3D表示をする")},
+        {kToggleButtonsId, SJ("ﾎﾞﾀﾝ表示をする")},
+        {0, {}},
+        {kAboutId, MenuText("Korvanの宣伝(", 'A', "ﾁ", ")...")},
+        {181, MenuText("Korvanのヘルプ(", 'H', "ｸ", ")")},
+        {0, {}},
+    };
+    UINT position = 0;
+    for (const Item& item : items) {
+        if (item.id)
+            menu->InsertMenu(position++, MF_BYPOSITION | MF_STRING, item.id, item.text.c_str());
+        else
+            menu->InsertMenu(position++, MF_BYPOSITION | MF_SEPARATOR);
+    }
+    menu->RemoveMenu(SC_SIZE, MF_BYCOMMAND);
+    menu->RemoveMenu(SC_MAXIMIZE, MF_BYCOMMAND);
+    menu->CheckMenuItem(kToggle3DId, MF_BYCOMMAND | (GETPROFILE3D() == 1 ? MF_CHECKED : 0));
+    menu->CheckMenuItem(kToggleButtonsId,
+                        MF_BYCOMMAND | (GETPROFILEICONIC() != 1 ? MF_CHECKED : 0));
+    DrawMenuBar();
+}
+
+BOOL CMainFrame::CreateButtons() {
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+        if (!CreateBitmapButton(&m_apButton[i], kButtons[i].id, kButtons[i].name))
+            return FALSE;
+
+    RECT client;
+    m_apButton[0]->GetClientRect(&client);
+    const int w = client.right - client.left;
+    const int h = client.bottom - client.top;
+    for (int i = 1; i < int(std::size(kButtons)); ++i)
+        m_apButton[i]->MoveWindow(i * w, 0, w, h, TRUE);
+
+    int outerWidth = 5 * w + GetSystemMetrics(SM_CXBORDER);
+    if (GETPROFILERANCHA() == 1) {
+        // A launcher that cannot be made would leave its commands without a list to work on.
+        m_pLauncher = new CProcComboBox;
+        if (!m_pLauncher->Create(kLauncherStyle, Rect(5 * w + 5, 2, 5 * w + 300, 200), this,
+                                 kLauncherId))
+            return FALSE;
+        m_pLauncher->SetItemHeight(-1, kFieldHeight);
+        m_pInButton = new CButton;
+        if (!m_pInButton->Create("IN", kPushStyle, Rect(5 * w + 302, 2, 5 * w + 330, 27), this,
+                                 kInId))
+            return FALSE;
+        m_pGoButton = new CButton;
+        if (!m_pGoButton->Create("Go", kPushStyle, Rect(5 * w + 331, 2, 5 * w + 360, 27), this,
+                                 kGoId))
+            return FALSE;
+        outerWidth = 5 * w + 365 + GetSystemMetrics(SM_CXBORDER);
+    }
+    const int outerHeight = h + GetSystemMetrics(SM_CYCAPTION);
+    SetWindowPos(nullptr, 0, 0, outerWidth, outerHeight, SWP_NOZORDER);
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateBitmapButton(CBitmapButton** ppButton, UINT id, LPCSTR name) {
+    auto* button = new CBitmapButton;
+    *ppButton = button;
+    if (!button->Create(name, kButtonStyle, Rect(0, 0, 40, 40), this, id))
+        return FALSE;
+    const std::string stem = name;
+    if (!button->LoadBitmaps((stem + "U").c_str(), (stem + "D").c_str(), (stem + "F").c_str(),
+                             (stem + "X").c_str()))
+        return FALSE;
+    button->SizeToContent();
+    return TRUE;
+}
+
+void CMainFrame::DestroyButtons() {
+    // Deleting the object destroys its window too.
+    for (CBitmapButton*& button : m_apButton) {
+        if (button) {
+            button->DestroyWindow();
+            delete button;
+        }
+        button = nullptr;
+    }
+    if (m_pLauncher) {
+        m_pLauncher->DestroyWindow();
+        delete m_pLauncher;
+        m_pLauncher = nullptr;
+    }
+    if (m_pGoButton) {
+        m_pGoButton->DestroyWindow();
+        delete m_pGoButton;
+        m_pGoButton = nullptr;
+    }
+    if (m_pInButton) {
+        m_pInButton->DestroyWindow();
+        delete m_pInButton;
+        m_pInButton = nullptr;
+    }
+}
+
+void CMainFrame::LoadLauncherList() {
+    if (!m_pLauncher)
+        return;
+    for (int n = 0;; ++n) {
+        const std::string value = LauncherValue(n);
+        if (value[0] == kLauncherEnd[0])
+            break;
+        m_pLauncher->AddString(value.c_str());
+    }
+    m_pLauncher->SetCurSel(0);
+}
+
+void CMainFrame::SaveLauncherList() {
+    if (!m_pLauncher)
+        return;
+    const int count = m_pLauncher->GetCount();
+    for (int i = 0; i < count; ++i) {
+        const int length = m_pLauncher->GetLBTextLen(i);
+        if (length < 0)
+            continue;
+        std::string text(size_t(length) + 1, '\0');
+        m_pLauncher->GetLBText(i, text.data());
+        text.resize(std::strlen(text.c_str()));
+        // Entries that came from the profile are there already; only new ones are written.
+        bool stored = false;
+        for (int n = 0;; ++n) {
+            const std::string value = LauncherValue(n);
+            if (value[0] == kLauncherEnd[0])
+                break;
+            if (value == text) {
+                stored = true;
+                break;
+            }
+        }
+        if (!stored)
+            WriteLauncherValue(i, text.c_str());
+    }
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The other commands come with their handlers; until then their buttons do nothing.
+    if (wParam == kExitId && HIWORD(lParam) == BN_CLICKED) {
+        // Every board closes without an end notice, then the scheduler goes.
+        for (int i = 0; i < m_pBoardGlobal->GetSize(); ++i)
+            ::SendMessage(m_pBoardGlobal->GetAt(i), WM_KOR_STOPBOARD, 0, 0);
+        DestroyWindow();
+        return TRUE;
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
