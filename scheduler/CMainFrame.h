@@ -57,6 +57,9 @@ class CMainFrame : public CFrameWnd {
     virtual BOOL StartMessageJob(HGLOBAL hJob);
     virtual BOOL StartProgramJob(HGLOBAL hJob);
     virtual BOOL IsTimeMatched(HGLOBAL hJob);
+    // The launcher's command lines in the profile: read at creation, new ones written at the end.
+    virtual void LoadLauncherList();
+    virtual void SaveLauncherList();
     virtual void CloseScreenSaver();
     virtual BOOL IsScreenSaverWindow(HWND hWnd);
 
@@ -70,6 +73,8 @@ class CMainFrame : public CFrameWnd {
     void OnDestroy() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnTimer(UINT nIDEvent) override;
+    // The bar's buttons; commands without a handler yet do nothing.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The private messages from boards and the job book; false when message is none of them.
     BOOL OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // The local time the scan compares with.
@@ -92,4 +97,6 @@ class CMainFrame : public CFrameWnd {
     // Serves sends until the board just started announces its window, or gives up.
     void WaitForBoardAnnouncement();
     void ReleaseWaitingJobs();
+    // The bar's items at the top of the system menu, with their check marks.
+    void BuildSystemMenu();
 };
