@@ -8,13 +8,6 @@
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
-namespace {
-
-constexpr int kButtonCount = 5;
-constexpr int kButtonSize = 32; // the buttons' pictures are 32 x 32
-
-} // namespace
-
 CMainFrame::CMainFrame()
     : m_pMsgGlobal(new CGlobal("Msg Global")), m_pTimeGlobal(new CGlobal("Time Global")),
       m_pBoardGlobal(new CGlobal("Korbord HWND")) {}
@@ -47,7 +40,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* pCreate) {
     // 2. The start-up window stays up for the whole creation.
     CSplashDlg splash;
     splash.Create();
-    // 3. System menu items come with the bar's commands.
+    // 3. The system menu with the bar's items.
+    BuildSystemMenu();
     // 4. Automatic start: boards and programs appear while only the start-up window shows.
     StartAutomaticJobs();
     // 5. The buttons; the scheduler does not go on without them.
@@ -57,7 +51,9 @@ int CMainFrame::OnCreate(CREATESTRUCT* pCreate) {
         splash.DestroyWindow();
         return -1;
     }
-    // 6. The launcher's list comes with the launcher.
+    // 6. The launcher's list.
+    if (GETPROFILERANCHA() == 1)
+        LoadLauncherList();
     // 7. The start-up window goes.
     splash.DestroyWindow();
     return 0;
@@ -65,6 +61,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* pCreate) {
 
 void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
+    if (GETPROFILERANCHA() == 1)
+        SaveLauncherList();
     DestroyButtons();
     ReleaseWaitingJobs();
 }
@@ -77,30 +75,6 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
         CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), 111, MF_BYCOMMAND | MF_UNCHECKED);
         ::DrawMenuBar(m_hWnd);
     }
-}
-
-BOOL CMainFrame::CreateButtons() {
-    // The buttons and the launcher are not made yet: only the bar's place and size.
-    const int w = kButtonSize;
-    const int h = kButtonSize;
-    const int outerWidth = kButtonCount * w + GetSystemMetrics(SM_CXBORDER);
-    const int outerHeight = h + GetSystemMetrics(SM_CYCAPTION);
-    ::SetWindowPos(m_hWnd, 0, 0, 0, int16_t(outerWidth), int16_t(outerHeight), SWP_NOZORDER);
-    return TRUE;
-}
-
-BOOL CMainFrame::CreateBitmapButton(CBitmapButton** ppButton, UINT, LPCSTR) {
-    if (ppButton)
-        *ppButton = nullptr;
-    return FALSE;
-}
-
-void CMainFrame::DestroyButtons() {
-    for (CBitmapButton*& button : m_apButton)
-        button = nullptr;
-    m_pLauncher = nullptr;
-    m_pGoButton = nullptr;
-    m_pInButton = nullptr;
 }
 
 void CMainFrame::ReleaseWaitingJobs() {
