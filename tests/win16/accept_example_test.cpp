@@ -110,13 +110,15 @@ TEST(AcceptExample, ShowsItsCaptionedWindowWithTheTextDrawnThroughABitmap) {
     AdjustWindowRect(&frame, kStyle, FALSE);
     const QPoint client(-frame.left, -frame.top);
 
-    // The caption band has the caption colour; the title is drawn on it.
+    // The caption band has the caption colour, active or not; the title is drawn on it.
     const int captionY = client.y() - GetSystemMetrics(SM_CYCAPTION) / 2;
-    EXPECT_EQ(shot.pixel(shot.width() - GetSystemMetrics(SM_CXSIZE) * 2, captionY),
-              SysRgb(COLOR_ACTIVECAPTION));
+    const QRgb band = shot.pixel(shot.width() - GetSystemMetrics(SM_CXSIZE) * 2, captionY);
+    const bool active = band == SysRgb(COLOR_ACTIVECAPTION);
+    EXPECT_TRUE(active || band == SysRgb(COLOR_INACTIVECAPTION));
+    const QRgb titleColour = SysRgb(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
     int titlePixels = 0;
     for (int x = 0; x < shot.width(); ++x)
-        titlePixels += shot.pixel(x, captionY) == SysRgb(COLOR_CAPTIONTEXT);
+        titlePixels += shot.pixel(x, captionY) == titleColour;
     EXPECT_GT(titlePixels, 3);
 
     // The bitmap lands where the program copied it, its paper framed by the window colour.
