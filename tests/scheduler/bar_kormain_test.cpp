@@ -1,0 +1,147 @@
+// The real kormain's bar: where it stands, the exit button, and the icon remembered for later.
+#include "store/jobrecord.h"
+#include "store/korva2.h"
+#include "win16/controls.h"
+#include "win16/kernel.h"
+#include "win16/program.h"
+#include "win16/user.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr UINT kExit = 183;
+
+bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+int CountLines(const char* file, const std::string& prefix) {
+    std::ifstream in(file);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind(prefix, 0) == 0;
+    return n;
+}
+
+class BarProcessTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        static char name[] = "bar-kormain-test";
+        static char* argv[] = {name, nullptr};
+        HINSTANCE instance = 0, previous = 0;
+        LPSTR cmdLine = nullptr;
+        Win16InitProgram(1, argv, &instance, &previous, &cmdLine);
+        fs::create_directory("boards");
+        fs::create_symlink(fs::path(PEER_DIR) / "sched_board_peer", "boards/korbord");
+    }
+    void TearDown() override {
+        for (pid_t pid : pids_) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t Start() {
+        const std::string kormain = std::string(BIN_DIR) + "/kormain";
+        const std::string boards = (fs::current_path() / "boards").string();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setpgid(0, 0);
+            execl(kormain.c_str(), kormain.c_str(), "/P", boards.c_str(), nullptr);
+            _exit(127);
+        }
+        setpgid(pid, pid);
+        pids_.push_back(pid);
+        return pid;
+    }
+    // The scheduler's window once its creation is over.
+    static HWND FindCreated() {
+        HWND main = 0;
+        WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; });
+        if (main)
+            SendMessage(main, WM_NULL, 0, 0);
+        return main;
+    }
+    static bool Exited(pid_t pid) {
+        return WaitUntil([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 15000);
+    }
+    // The EXIT button's click as it reaches the main window.
+    static void PressExit(HWND main) {
+        PostMessage(main, WM_COMMAND, kExit, MAKELPARAM(0, BN_CLICKED));
+    }
+    std::vector<pid_t> pids_;
+};
+
+TEST_F(BarProcessTest, TheBarStandsTopLeftAndExitEndsItWithItsBoards) {
+    JOBRECORD record;
+    korva2::FillNewRecord(&record);
+    record.JobType = JOB_MESSAGE;
+    record.AutoStart = 1;
+    std::strcpy(record.MessageText, "hello");
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &record), 1);
+
+    const pid_t pid = Start();
+    const HWND main = FindCreated();
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(WaitUntil([] { return CountLines("boards.log", "started ") == 1; }));
+    // The board starts before the buttons exist: the bar takes its size after that.
+    const int width = 160 + GetSystemMetrics(SM_CXBORDER);
+    RECT outer{};
+    WaitUntil([&] {
+        GetWindowRect(main, &outer);
+        return outer.right - outer.left == width;
+    });
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(outer.right, width);
+    EXPECT_EQ(outer.bottom, 32 + GetSystemMetrics(SM_CYCAPTION));
+
+    PressExit(main);
+    ASSERT_TRUE(Exited(pid));
+    EXPECT_EQ(CountLines("boards.log", "stopped "), 1) << "the board was told to stop";
+    EXPECT_FALSE(IsWindow(main));
+}
+
+TEST_F(BarProcessTest, AMinimizedBarComesBackAsAnIcon) {
+    SETPROFILEICONIC(0);
+    pid_t pid = Start();
+    HWND main = FindCreated();
+    ASSERT_NE(main, 0);
+    EXPECT_FALSE(IsIconic(main));
+    SendMessage(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([] { return GETPROFILEICONIC() == 1; }));
+    PressExit(main);
+    ASSERT_TRUE(Exited(pid));
+
+    pid = Start();
+    main = FindCreated();
+    ASSERT_NE(main, 0);
+    EXPECT_TRUE(IsIconic(main));
+    PressExit(main);
+    EXPECT_TRUE(Exited(pid));
+}
+
+} // namespace
