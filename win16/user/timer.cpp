@@ -85,7 +85,8 @@ UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
     }
     if (Timer* old = FindTimer(window, id))
         Stop(old);
-    const int qtId = Host().startTimer(int(elapse ? elapse : 1));
+    // Precise, so an animation of N ticks lasts N intervals rather than drifting by 5 %.
+    const int qtId = Host().startTimer(int(elapse ? elapse : 1), Qt::PreciseTimer);
     if (qtId == 0)
         return 0;
     Host().byQtId[qtId] = Timer{window, id, proc, qtId};
