@@ -4,6 +4,10 @@
 #include "win16/dialogs.h"
 #include "win16/gdi.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -266,14 +270,43 @@ TEST(Dialog, ModelessDialogLivesBesideTheProgramsLoop) {
     EXPECT_FALSE(IsWindow(h));
 }
 
-TEST(Dialog, TheOwnerIsDisabledWhileItsModalDialogRuns) {
+int g_ownerCommands = 0;
+LRESULT CALLBACK OwnerProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND)
+        ++g_ownerCommands;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+void Click(QWidget* widget) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+QWidget* ButtonWidget(const QString& text) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text() == text)
+            return b;
+    return nullptr;
+}
+
+TEST(Dialog, TheOwnerTakesNoInputWhileItsModalDialogRuns) {
     WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
+    wc.lpfnWndProc = OwnerProc;
     wc.lpszClassName = "DlgOwnerTest";
     ASSERT_TRUE(RegisterClass(&wc));
     const HWND owner = CreateWindow("DlgOwnerTest", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
                                     10, 300, 200, 0, 0, 0, nullptr);
     ASSERT_NE(owner, 0);
+    CreateWindow("BUTTON", "JOB", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 60, 30, owner,
+                 HMENU(106), 0, nullptr);
+    // Before the dialog a click on the owner's button is a command.
+    Click(ButtonWidget("JOB"));
+    EXPECT_EQ(g_ownerCommands, 1);
     DialogRun run;
     static HWND s_owner;
     s_owner = owner;
@@ -281,11 +314,15 @@ TEST(Dialog, TheOwnerIsDisabledWhileItsModalDialogRuns) {
     run.onTimer = [](HWND h) {
         EXPECT_FALSE(IsWindowEnabled(s_owner));
         EXPECT_EQ(GetParent(h), s_owner);
+        Click(ButtonWidget("JOB"));
         EndDialog(h, 3);
     };
     g_run = &run;
     EXPECT_EQ(win16::DialogBoxFromTemplate(Template("korva2", 103), 0, owner, RecordingProc, 0), 3);
+    EXPECT_EQ(g_ownerCommands, 1);
     EXPECT_TRUE(IsWindowEnabled(owner));
+    Click(ButtonWidget("JOB"));
+    EXPECT_EQ(g_ownerCommands, 2);
     DestroyWindow(owner);
 }
 

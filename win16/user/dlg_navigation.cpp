@@ -74,11 +74,16 @@ UINT NavigationKey(const QKeyEvent* event) {
 }
 
 // A key a dialog's control does not take itself goes into the queue as WM_KEYDOWN, where the
-// dialog's loop reads it through IsDialogMessage; Qt does not see it.
+// dialog's loop reads it through IsDialogMessage; Qt does not see it. A disabled top-level
+// window, such as the owner of a modal dialog, gets no mouse or key input at all.
 class DialogKeyFilter : public QObject {
   public:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !object->isWidgetType())
+        if (!object->isWidgetType())
+            return false;
+        if (IsInput(event->type()) && InDisabledWindow(static_cast<QWidget*>(object)))
+            return true; // the owner of a modal dialog takes no input
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const UINT vk = NavigationKey(key);
@@ -103,6 +108,28 @@ class DialogKeyFilter : public QObject {
         return true;
     }
     bool shift_ = false;
+
+  private:
+    static bool IsInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool InDisabledWindow(QWidget* widget) {
+        QWidget* top = widget->window();
+        for (HWND h : TopLevelWindows())
+            if (const Window* w = Find(h); w && w->widget == top)
+                return (w->style & WS_DISABLED) != 0;
+        return false;
+    }
 };
 
 DialogKeyFilter* g_filter = nullptr;
