@@ -163,8 +163,8 @@ LRESULT CALLBACK ExampleProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-// Switches: --snapshot saves snapshot-0-frame.png after the first paint; --exit-after-paint
-// closes the window after the first paint.
+// By hand: run tests-bin/korexample of a build under a display. Switches: --snapshot saves
+// snapshot-0-frame.png after the first paint; --exit-after-paint closes the window after it.
 int main(int argc, char** argv) {
     HINSTANCE instance = 0, previous = 0;
     LPSTR cmdLine = nullptr;
