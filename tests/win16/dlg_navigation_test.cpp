@@ -117,6 +117,16 @@ TEST(DialogNavigation, ArrowsChooseWithinARadioGroupOnly) {
     tab.steps.push_back([&after](HWND) { after.push_back(GetDlgCtrlID(GetFocus())); });
     RunScript("kormain", 110, tab);
     EXPECT_EQ(after, std::vector<int>{105});
+    // Among other controls of a group arrows pass over the group boxes.
+    Script passOver;
+    std::vector<int> reached;
+    passOver.steps.push_back([](HWND h) { SetFocus(GetDlgItem(h, IDCANCEL)); });
+    passOver.steps.push_back(Press(VK_RIGHT));
+    passOver.steps.push_back(Record(&reached));
+    passOver.steps.push_back(Press(VK_LEFT));
+    passOver.steps.push_back(Record(&reached));
+    RunScript("kormain", 107, passOver);
+    EXPECT_EQ(reached, (std::vector<int>{146, IDCANCEL}));
 }
 
 TEST(DialogNavigation, ControlsAddedOneByOneTakeTheirPlaceInTheTabOrder) {

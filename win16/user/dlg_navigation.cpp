@@ -236,7 +236,11 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             if (!control || (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
                 break;
             const bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-            const HWND next = GetNextDlgGroupItem(dialog, control, back);
+            // Labels and group boxes inside the group are passed over.
+            HWND next = GetNextDlgGroupItem(dialog, control, back);
+            while (next && next != control &&
+                   (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+                next = GetNextDlgGroupItem(dialog, next, back);
             if (next && next != control) {
                 FocusControl(dialog, next);
                 // Moving onto an automatic radio button chooses it.
