@@ -1,20 +1,18 @@
 // CSplashDlg: the start-up window shown while the main window is being created.
 #pragma once
 
-#include "win16/types.h"
+#include "afx/CDialog.h"
 
-// Modeless and ownerless: the program's icon, "Korvan  Version" and the version text.
-class CSplashDlg {
+// Template 101, modeless and without owner: the program's icon, "Korvan  Version" and the
+// version text.
+class CSplashDlg : public CDialog {
   public:
-    CSplashDlg() = default;
-    ~CSplashDlg();
-    CSplashDlg(const CSplashDlg&) = delete;
-    CSplashDlg& operator=(const CSplashDlg&) = delete;
+    CSplashDlg();
 
+    // Makes the window and shows it at once; false when it cannot be made.
     BOOL Create();
-    void DestroyWindow();
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
-  private:
-    HWND m_hWnd = 0;
+  protected:
+    // Writes the version text into its field.
+    BOOL OnInitDialog() override;
 };
