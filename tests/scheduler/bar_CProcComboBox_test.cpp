@@ -2,10 +2,13 @@
 #include "afx.h"
 #include "scheduler/CProcComboBox.h"
 #include "win16/controls.h"
+#include "win16/dialogs.h"
 #include "win16/gdi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,18 +97,30 @@ TEST_F(ProcComboBoxTest, EveryRowIsAnIconHigh) {
     }
 }
 
-TEST_F(ProcComboBoxTest, AnEntryWithoutAnIconOfItsOwnShowsTheProgramPicture) {
-    Row drawn;
-    Draw(drawn, 0, ODA_DRAWENTIRE, 0);
-    Row expected;
-    const HICON picture = LoadIcon(AfxGetInstanceHandle(), "PROGRAM");
-    ASSERT_GT(picture, 1);
-    DrawIcon(expected.dc(), 1, 1, picture);
+TEST_F(ProcComboBoxTest, AnEntryShowsItsFilesIconElseTheProgramPicture) {
+    const std::string ownIcon = std::string(SOURCE_DIR) + "/resources/kormain/HELPU.xpm";
+    combo_.AddString(ownIcon.c_str());
+    const HINSTANCE instance = AfxGetInstanceHandle();
+    const struct {
+        int item;
+        HICON icon;
+    } cases[] = {
+        {0, LoadIcon(instance, "PROGRAM")},
+        {1, ExtractIcon(instance, ownIcon.c_str(), 0)},
+    };
     const int iconRight = 1 + GetSystemMetrics(SM_CXICON);
-    EXPECT_EQ(drawn.Pixels(0, iconRight), expected.Pixels(0, iconRight));
-    // The command line stands beside the icon, in the current (black) text colour.
-    const std::vector<COLORREF> text = drawn.Pixels(iconRight, kWidth);
-    EXPECT_NE(std::count(text.begin(), text.end(), RGB(0, 0, 0)), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_GT(c.icon, 1);
+        Row drawn;
+        Draw(drawn, c.item, ODA_DRAWENTIRE, 0);
+        Row expected;
+        DrawIcon(expected.dc(), 1, 1, c.icon);
+        EXPECT_EQ(drawn.Pixels(0, iconRight), expected.Pixels(0, iconRight));
+        // The command line stands beside the icon, in the current (black) text colour.
+        const std::vector<COLORREF> text = drawn.Pixels(iconRight, kWidth);
+        EXPECT_NE(std::count(text.begin(), text.end(), RGB(0, 0, 0)), 0);
+    }
 }
 
 TEST_F(ProcComboBoxTest, EachRequestPaintsItsOwnPart) {
