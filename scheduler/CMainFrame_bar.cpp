@@ -163,7 +163,7 @@ BOOL CMainFrame::CreateBitmapButton(CBitmapButton** ppButton, UINT id, LPCSTR na
 }
 
 void CMainFrame::DestroyButtons() {
-    // Deleting the object destroys its window too.
+    // Each window goes before its object.
     for (CBitmapButton*& button : m_apButton) {
         if (button) {
             button->DestroyWindow();

@@ -124,6 +124,20 @@ TEST_F(BarTest, ButtonsSitSideBySideAndTheBarIsFiveButtonsWide) {
     bar->DestroyWindow();
 }
 
+TEST_F(BarTest, ABarMadeAsAnIconOpensAtTheTopLeft) {
+    SETPROFILERANCHA(0);
+    CMainFrame* bar = MakeBar(kBarStyle | WS_MINIMIZE);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(IsIconic(bar->m_hWnd));
+    ShowWindow(bar->m_hWnd, SW_RESTORE);
+    RECT outer;
+    GetWindowRect(bar->m_hWnd, &outer);
+    EXPECT_EQ(
+        (Box{outer.left, outer.top, outer.right, outer.bottom}),
+        (Box{0, 0, 160 + GetSystemMetrics(SM_CXBORDER), 32 + GetSystemMetrics(SM_CYCAPTION)}));
+    bar->DestroyWindow();
+}
+
 TEST_F(BarTest, TheLauncherFollowsFivePixelsBehindTheButtons) {
     SETPROFILERANCHA(1);
     CMainFrame* bar = MakeBar();
