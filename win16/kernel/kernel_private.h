@@ -24,4 +24,8 @@ std::string ModuleName(const std::string& path);
 // process ends) and returns nonzero when another live process holds one for the same file.
 HINSTANCE ClaimInstanceSlot(const std::string& executablePath, HINSTANCE self);
 
+// ---- program.cpp ----
+// The previous instance that Win16InitProgram found (0 for the first instance).
+HINSTANCE PreviousInstance();
+
 } // namespace win16::kernel

@@ -30,7 +30,13 @@ std::string ExecutablePath(const char* argv0) {
     return argv0 ? argv0 : "";
 }
 
+HINSTANCE g_previous = 0;
+
 } // namespace
+
+HINSTANCE win16::kernel::PreviousInstance() {
+    return g_previous;
+}
 
 // Win16InitProgram: what the platform hands a program's entry point.
 void Win16InitProgram(int argc, char** argv, HINSTANCE* instance, HINSTANCE* prevInstance,
@@ -38,6 +44,7 @@ void Win16InitProgram(int argc, char** argv, HINSTANCE* instance, HINSTANCE* pre
     const std::string executable = ExecutablePath(argc > 0 ? argv[0] : nullptr);
     const HINSTANCE self = win16::kernel::RegisterProgramModule(executable);
     const HINSTANCE previous = win16::kernel::ClaimInstanceSlot(executable, self);
+    g_previous = previous;
 
     static std::string line;
     std::string utf8;

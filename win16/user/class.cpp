@@ -27,6 +27,7 @@ __attribute__((weak)) HICON IconFromImage(const QImage& image);
 
 namespace win16::kernel {
 __attribute__((weak)) HINSTANCE ProgramInstance();
+__attribute__((weak)) HINSTANCE PreviousInstance();
 } // namespace win16::kernel
 
 namespace win16::user {
@@ -249,7 +250,17 @@ std::shared_ptr<WindowClass> FindClass(const std::string& name) {
         Classes()[key] = cls;
         return cls;
     }
-    return AdoptClass(name);
+    if (auto cls = AdoptClass(name))
+        return cls;
+    // An instance that skips registration may start while the earlier one is still
+    // registering; on the original desktop that one ran until it had done so.
+    const bool later = win16::kernel::PreviousInstance && win16::kernel::PreviousInstance();
+    for (int wait = 0; later && wait < 300; ++wait) {
+        usleep(10000);
+        if (auto cls = AdoptClass(name))
+            return cls;
+    }
+    return nullptr;
 }
 
 } // namespace win16::user
