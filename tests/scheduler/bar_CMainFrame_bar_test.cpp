@@ -4,6 +4,7 @@
 #include "store/korva2.h"
 #include "win16/codepage.h"
 #include "win16/controls.h"
+#include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
@@ -69,6 +70,22 @@ std::vector<std::string> Entries(HWND combo) {
     return entries;
 }
 
+// A bitmap's pixels, to tell pictures apart.
+std::vector<COLORREF> Pixels(HBITMAP bitmap) {
+    std::vector<COLORREF> pixels;
+    BITMAP info{};
+    if (!bitmap || !GetObject(bitmap, sizeof info, &info))
+        return pixels;
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x)
+            pixels.push_back(GetPixel(dc, int16_t(x), int16_t(y)));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return pixels;
+}
+
 class BarTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -117,6 +134,19 @@ TEST_F(BarTest, ButtonsSitSideBySideAndTheBarIsFiveButtonsWide) {
         EXPECT_EQ(WindowText(button), buttons[i].name);
         EXPECT_EQ(DWORD(GetWindowLong(button, GWL_STYLE)) & 0xFFFF000F, 0x5000000Bu);
         EXPECT_EQ(ChildBox(window, button), (Box{32 * i, 0, 32 * i + 32, 32}));
+        // Normal, pressed, focused and disabled, each from its own picture.
+        const CBitmapButton& b = *bar->m_apButton[i];
+        const std::pair<const CBitmap*, char> pictures[] = {{&b.m_bitmap, 'U'},
+                                                            {&b.m_bitmapSel, 'D'},
+                                                            {&b.m_bitmapFocus, 'F'},
+                                                            {&b.m_bitmapDisabled, 'X'}};
+        for (const auto& [bitmap, letter] : pictures) {
+            const std::string picture = std::string(buttons[i].name) + letter;
+            const HBITMAP expected = LoadBitmap(AfxGetInstanceHandle(), picture.c_str());
+            ASSERT_NE(expected, 0) << picture;
+            EXPECT_EQ(Pixels(HBITMAP(bitmap->m_hObject)), Pixels(expected)) << picture;
+            DeleteObject(expected);
+        }
     }
     for (int id : {107, 108, 109})
         EXPECT_EQ(GetDlgItem(window, int16_t(id)), 0) << "no launcher control " << id;
