@@ -44,16 +44,16 @@ std::vector<Creation*>& Creations() {
 MSG g_current{};
 
 bool RegisterFrameworkClass(LPCSTR name, UINT style, HBRUSH background) {
+    // Registered in every process: asking first would wait for an earlier instance.
     WNDCLASS wc{};
-    if (GetClassInfo(AfxGetInstanceHandle(), name, &wc))
-        return true;
     wc.style = style;
     wc.lpfnWndProc = AfxWndProc;
     wc.hInstance = AfxGetInstanceHandle();
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    return RegisterClass(&wc) != 0;
+    WNDCLASS known{};
+    return RegisterClass(&wc) != 0 || GetClassInfo(AfxGetInstanceHandle(), name, &known);
 }
 
 } // namespace
@@ -175,11 +175,17 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         return FALSE;
     CWnd* const outer = g_creating;
     g_creating = this;
+    // A frame refused during creation deletes itself; then nothing here may touch it.
+    Creation creation{this, false};
+    Creations().push_back(&creation);
     const HWND window =
         ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, DWORD(cs.style), cs.x, cs.y,
                          cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    std::erase(Creations(), &creation);
     if (g_creating == this)
         g_creating = outer;
+    if (creation.gone)
+        return window ? TRUE : FALSE;
     if (!window) {
         // A window that failed during creation has gone through its last message already.
         if (m_hWnd)
