@@ -46,7 +46,7 @@ class CMainFrame : public CFrameWnd {
     // The private messages first, then the framework's dispatch.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Part of the bar: buttons and launcher (the bare window until they exist).
+    // The bar: its five buttons and, with the launcher on, the launcher.
     virtual BOOL CreateButtons();
     virtual BOOL CreateBitmapButton(CBitmapButton** ppButton, UINT id, LPCSTR name);
     virtual void DestroyButtons();
