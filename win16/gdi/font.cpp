@@ -100,6 +100,10 @@ QFont FontFromLogFont(const LOGFONT& lf) {
     // The Japanese gothic stays behind every face so that kanji and kana never show as boxes.
     font.setFamilies({FamilyFor(face, lf), QStringLiteral("IPAGothic")});
     font.setKerning(false); // extents of parts must add up to the extent of the whole
+    // Light hinting sends FreeType's auto-hinter over dozens of reference kanji spread across
+    // the large Japanese fonts, faulting in megabytes of them per process; the fonts' own
+    // hinting keeps the whole-pixel metrics without that.
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setWeight(lf.lfWeight <= 0 ? QFont::Normal
                                     : QFont::Weight(std::min<int>(lf.lfWeight, 1000)));
     font.setItalic(lf.lfItalic != 0);
