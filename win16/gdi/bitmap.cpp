@@ -6,6 +6,8 @@
 #include "win16/surface.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainterPath>
 
 namespace win16::gdi {
@@ -88,6 +90,14 @@ QString ResourcePath(HINSTANCE instance, LPCSTR name) {
         }
     }
     return {};
+}
+
+// Guessing the format would load and ask every image plugin installed; a resource's suffix
+// already says which built-in handler reads it.
+QImage ReadResourceImage(const QString& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QImage BuiltInBitmap(int id) {
@@ -198,5 +208,5 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
                        << (IS_INTRESOURCE(name) ? QString::number(uintptr_t(name)) : name);
         return 0;
     }
-    return AddBitmap(QImage(path));
+    return AddBitmap(ReadResourceImage(path));
 }

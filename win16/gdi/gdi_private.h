@@ -96,5 +96,7 @@ QImage BuiltInIcon(int id);
 QImage BuiltInBitmap(int id);
 // The Qt resource path ":/korvan/<module>/<name>" with .xpm or .png that exists, or empty.
 QString ResourcePath(HINSTANCE instance, LPCSTR name);
+// The picture at a resource path, read by the handler its suffix names.
+QImage ReadResourceImage(const QString& path);
 
 } // namespace win16::gdi

@@ -107,7 +107,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (auto it = loaded.find(key); it != loaded.end() && FindObject(it->second, Kind::Icon))
         return it->second;
     const HICON icon =
-        AddIcon(path.isEmpty() ? BuiltInIcon(int(uintptr_t(name))) : QImage(path), true);
+        AddIcon(path.isEmpty() ? BuiltInIcon(int(uintptr_t(name))) : ReadResourceImage(path), true);
     if (icon)
         loaded[key] = icon;
     return icon;
