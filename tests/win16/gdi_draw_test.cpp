@@ -15,8 +15,9 @@ TEST(DrawFocusRect, SecondCallRestoresEveryPixel) {
         mem.Pattern();
         const auto before = mem.Pixels();
         DrawFocusRect(mem.dc, &r);
-        if (r.right > r.left)
+        if (r.right > r.left) {
             EXPECT_NE(mem.Pixels(), before) << r.left << "," << r.top;
+        }
         DrawFocusRect(mem.dc, &r);
         EXPECT_EQ(mem.Pixels(), before) << r.left << "," << r.top << "," << r.right;
     }
