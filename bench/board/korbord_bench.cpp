@@ -17,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -137,16 +136,19 @@ class MapWatch {
 #endif
 };
 
+// Processor time of the process so far, from the scheduler's nanosecond count of all its
+// threads (the clock-tick counts of /proc/<pid>/stat are too coarse for a few ms a second).
 double CpuMs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string skip;
-    for (int i = 0; i < 11; ++i)
-        fields >> skip;
-    long utime = 0, stime = 0;
-    fields >> utime >> stime;
-    return 1000.0 * double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    double total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns)
+            total += ns / 1e6;
+    }
+    return total;
 }
 
 // Memory of the process's own: private pages, in KiB.
@@ -309,7 +311,7 @@ int main() {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const double cpu0 = CpuMs(a);
     const auto t0 = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     const double cpu = (CpuMs(a) - cpu0) / (Ms(Clock::now() - t0) / 1000.0);
     const pid_t b = Launch({board, arg2});
     const HWND wb = WaitBoard(wa, std::chrono::seconds(10));
