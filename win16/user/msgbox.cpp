@@ -1,12 +1,9 @@
-// Message boxes: a modal QMessageBox, or one line in $KORVAN_MSGBOX_LOG when that is set.
+// Message boxes: the API, and the one line in $KORVAN_MSGBOX_LOG that replaces a box there.
 #include "user_private.h"
 #include "win16/codepage.h"
 #include "win16/menu.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScreen>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,57 +11,10 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcMsgBox, "win16.user.msgbox")
-
-struct Button {
-    QMessageBox::StandardButton qt;
-    int16_t result;
-};
-
-std::vector<Button> ButtonsOf(UINT type) {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_ABORTRETRYIGNORE:
-        return {{QMessageBox::Abort, IDABORT},
-                {QMessageBox::Retry, IDRETRY},
-                {QMessageBox::Ignore, IDIGNORE}};
-    case MB_YESNOCANCEL:
-        return {
-            {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNO:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-    case MB_RETRYCANCEL:
-        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-    default:
-        return {{QMessageBox::Ok, IDOK}};
-    }
-}
-
-// MB_DEFBUTTONn names the n-th button; one past the buttons there are falls back to the first.
-std::size_t DefaultIndex(UINT type, std::size_t buttons) {
-    const std::size_t index = (type & MB_DEFMASK) >> 8;
-    return index < buttons ? index : 0;
-}
-
-QMessageBox::Icon IconOf(UINT type) {
-    switch (type & MB_ICONMASK) {
-    case MB_ICONHAND:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONEXCLAMATION:
-        return QMessageBox::Warning;
-    case MB_ICONASTERISK:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
 
 // One line per box: a line feed (CR LF counts as one) becomes the two characters \n.
 std::string LogLine(const std::string& caption, const std::string& text) {
@@ -103,46 +53,22 @@ bool AppendLog(const char* path, const std::string& line) {
 
 // MessageBox: modal; the caller's timers and other processes' sends go on being handled.
 int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const std::string captionUtf8 = win16::Cp932ToUtf8(caption ? caption : SJ("エラー"));
-    const std::string textUtf8 = win16::Cp932ToUtf8(text ? text : "");
-    const std::vector<Button> buttons = ButtonsOf(type);
-    const Button& byDefault = buttons[DefaultIndex(type, buttons.size())];
+    const std::string captionCp932 = caption ? caption : SJ("エラー");
+    const std::string textCp932 = text ? text : "";
 
     const char* log = std::getenv("KORVAN_MSGBOX_LOG");
     if (log && *log) {
-        if (!AppendLog(log, LogLine(captionUtf8, textUtf8)))
+        const std::string line =
+            LogLine(win16::Cp932ToUtf8(captionCp932), win16::Cp932ToUtf8(textCp932));
+        if (!AppendLog(log, line))
             qCWarning(lcMsgBox) << "cannot append to" << log << ":" << std::strerror(errno);
-        return byDefault.result;
+        return win16::user::MessageBoxDefault(type);
     }
 
     win16::user::EnsureApplication();
-    QMessageBox box(IconOf(type), QString::fromStdString(captionUtf8),
-                    QString::fromStdString(textUtf8), QMessageBox::NoButton,
-                    win16::user::WidgetOf(owner));
-    for (const Button& b : buttons)
-        box.addButton(b.qt);
-    box.setDefaultButton(byDefault.qt);
-    // Closing the box by its frame answers as its cancel button, or as its only button.
-    for (const Button& b : buttons)
-        if (b.result == IDCANCEL || buttons.size() == 1)
-            box.setEscapeButton(b.qt);
-    box.setWindowModality(Qt::ApplicationModal);
-    if (type & MB_SYSTEMMODAL)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (owner && IsWindow(owner)) {
-        RECT r;
-        GetWindowRect(owner, &r);
-        box.adjustSize();
-        box.move((r.left + r.right - box.width()) / 2, (r.top + r.bottom - box.height()) / 2);
-    }
-    qCDebug(lcMsgBox) << "box" << captionUtf8.c_str() << textUtf8.c_str();
-    box.exec();
-    const auto* clicked = box.clickedButton();
-    for (const Button& b : buttons)
-        if (clicked && clicked == box.button(b.qt))
-            return b.result;
-    // Ended without a button (the application quitting): the default button's answer.
-    return byDefault.result;
+    qCDebug(lcMsgBox) << "box" << win16::Cp932ToUtf8(captionCp932).c_str()
+                      << win16::Cp932ToUtf8(textCp932).c_str();
+    return win16::user::RunMessageBox(owner, textCp932, captionCp932, type);
 }
 
 // MessageBeep

@@ -162,6 +162,11 @@ QImage* BackingPicture(Window& w); // the top-level window's picture (outer size
 void ScreenChanged(Window& w, const QRect& dirty); // dirty in outer coordinates
 QWidget* WidgetOf(HWND window);                    // the Qt widget to parent popups and boxes on
 
+// ---- msgbox_window.cpp ----
+int16_t MessageBoxDefault(UINT type); // the answer of the box's default button
+// Shows the box (texts CP932) and runs it modally; its answer.
+int16_t RunMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+
 // ---- drop.cpp ----
 HDROP MakeDrop(const std::vector<std::string>& files, QPoint clientPoint);
 
