@@ -2,6 +2,7 @@
 #include "afx/CWinApp.h"
 #include "afx/CWnd.h"
 #include "afx_private.h"
+#include "win16/dialogs.h"
 #include "win16/gdi.h"
 #include "win16/program.h"
 
@@ -90,7 +91,20 @@ BOOL CWinApp::OnIdle(LONG) {
     return FALSE;
 }
 
-BOOL CWinApp::PreTranslateMessage(MSG*) {
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+    // A modeless dialog's keys: the dialog that holds the key's window filters it, the
+    // outermost one first, so that a dialog page inside a dialog moves through the whole.
+    if (!msg || msg->message < WM_KEYDOWN || msg->message > WM_SYSCHAR)
+        return FALSE;
+    std::vector<HWND> chain;
+    for (HWND h = msg->hwnd; h && ::IsWindow(h); h = ::GetParent(h)) {
+        chain.push_back(h);
+        if (!(GetWindowLong(h, GWL_STYLE) & WS_CHILD))
+            break; // a popup's parent is its owner, which holds none of its keys
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (::IsDialogMessage(*it, msg))
+            return TRUE;
     return FALSE;
 }
 

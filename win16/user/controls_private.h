@@ -104,6 +104,26 @@ int MeasureItemHeight(HWND control, UINT ctlType, int item, uintptr_t data, int 
 // parent's window order) up to the next WS_GROUP.
 std::vector<HWND> GroupOf(HWND button);
 
+// ---- Mnemonics (dlg_mnemonic.cpp) ----
+// A control text's key: "&X" ("&&" is one '&'; without prefix '&' is plain), or the byte 0x1E
+// before a Latin letter and 0x1F before the kana that the same key carries.
+struct Mnemonic {
+    QString shown;      // the text without its marks
+    int underline = -1; // index in shown of the letter drawn underlined
+    QString letter;     // the key's character; empty when the text has none
+    QString kana;       // the second character of the key, after 0x1F
+};
+Mnemonic ParseMnemonic(std::string_view cp932, bool prefix = true);
+// Qt's form of the text: '&' before the underlined letter, every other '&' doubled.
+QString QtMnemonicText(const Mnemonic& mnemonic);
+// True when one typed character is the key: any case or width, kana as katakana or hiragana.
+bool MnemonicMatches(const Mnemonic& mnemonic, const QString& typed);
+
+// ---- Colours (dlg_colors.cpp) ----
+// Asks the control's parent for its colours with WM_CTLCOLOR, as the control paints, and gives
+// the brush and the text colour to the widget; a parent that answers 0 leaves the look alone.
+void AskControlColors(HWND control, QWidget* widget);
+
 // ---- Dialog units for tab stops ----
 int HorizontalBaseUnit(); // the system font's average width that dialog units count in
 

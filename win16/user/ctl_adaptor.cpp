@@ -310,7 +310,9 @@ LRESULT ControlWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, Ad
     case WM_PAINT:
         // The widget paints itself; the update region only has to go.
         ValidateRect(h, nullptr);
-        adaptor->Paint();
+        AskControlColors(h, adaptor->Widget());
+        if (AdaptorOf(h) == adaptor)
+            adaptor->Paint();
         return 0;
     case WM_ERASEBKGND:
         return 1;

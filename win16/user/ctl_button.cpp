@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,13 +29,16 @@ bool IsRadioKind(DWORD kind) {
     return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
 }
 
-// The window text with its mnemonic marks for Qt: '&' stays, the bytes 0x1E/0x1F vanish.
+// The window text for Qt with its key letter underlined.
 QString ButtonText(const std::string& cp932) {
-    std::string bytes;
-    for (char c : cp932)
-        if (c != '\x1E' && c != '\x1F')
-            bytes += c;
-    return ToQt(bytes);
+    return QtMnemonicText(ParseMnemonic(cp932));
+}
+
+// The dialog manager chooses a button by its key; Qt's own shortcut for the letter would
+// press it a second time, and outside dialogs not at all.
+void SetButtonText(QAbstractButton* button, const QString& text) {
+    button->setText(text);
+    button->setShortcut(QKeySequence());
 }
 
 // A check box or radio button that changes its own state only when it is an automatic one.
@@ -96,6 +100,7 @@ class ButtonAdaptor : public ControlAdaptor {
         alive_ = widget_;
         if (widget_) {
             widget_->setFocusPolicy(Qt::StrongFocus);
+            widget_->setShortcut(QKeySequence());
             connect(widget_, &QAbstractButton::clicked, this, [this] { Notify(BN_CLICKED); });
             if (kind_ == BS_OWNERDRAW) {
                 connect(widget_, &QAbstractButton::pressed, this,
@@ -176,7 +181,7 @@ class ButtonAdaptor : public ControlAdaptor {
         case WM_SETTEXT:
             *result = DefWindowProc(Handle(), message, wParam, lParam);
             if (widget_)
-                widget_->setText(ButtonText(Find(Handle())->title));
+                SetButtonText(widget_, ButtonText(Find(Handle())->title));
             else if (group_)
                 group_->setTitle(ButtonText(Find(Handle())->title));
             return true;

@@ -1,14 +1,12 @@
 // STATIC: left, centred and right texts, a text without word wrap, an icon, and filled or
 // framed rectangles.
 //
-// Not supported yet: SS_USERITEM, STM_SETICON after creation, the underline under a letter
-// marked with '&' (the mark is dropped, the letter shown plain).
+// Not supported yet: SS_USERITEM, STM_SETICON after creation.
 #include "controls_private.h"
-
-#include "win16/codepage.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 
 namespace win16::user {
 namespace {
@@ -31,24 +29,35 @@ class Shape : public QWidget {
     }
 };
 
-// The text as shown: '&' marks a mnemonic unless SS_NOPREFIX, "&&" is one '&', and the
-// bytes 0x1E/0x1F around a key letter are not shown.
-QString Shown(const char* cp932, DWORD style) {
-    std::string bytes;
-    for (const char* p = cp932; *p; ++p) {
-        if (*p == '\x1E' || *p == '\x1F')
-            continue;
-        if (*p == '&' && !(style & SS_NOPREFIX)) {
-            if (p[1] != '&')
-                continue;
-            ++p;
-        }
-        bytes += *p;
-        if (IsLeadByte(static_cast<unsigned char>(*p)) && p[1])
-            bytes += *++p;
+// A text label that draws its key letter underlined; text() is the text as shown.
+class Label : public QLabel {
+  public:
+    int underline = -1;
+
+    void SetText(const char* cp932, DWORD style) {
+        const Mnemonic m = ParseMnemonic(cp932, !(style & SS_NOPREFIX));
+        underline = m.underline;
+        marked_ = QtMnemonicText(m);
+        setText(m.shown);
+        update();
     }
-    return ToQt(bytes);
-}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (underline < 0 || !pixmap().isNull()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        const int flags = int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0) |
+                          Qt::TextShowMnemonic | Qt::TextExpandTabs;
+        style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), marked_,
+                              foregroundRole());
+    }
+
+  private:
+    QString marked_;
+};
 
 class StaticAdaptor : public ControlAdaptor {
   public:
@@ -65,7 +74,7 @@ class StaticAdaptor : public ControlAdaptor {
             shape_->setAttribute(Qt::WA_TransparentForMouseEvents);
             return;
         }
-        label_ = new QLabel;
+        label_ = new Label;
         label_->setTextFormat(Qt::PlainText);
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (kind == SS_ICON) {
@@ -79,7 +88,7 @@ class StaticAdaptor : public ControlAdaptor {
             label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             return;
         }
-        label_->setText(Shown(name, DWORD(cs.style)));
+        label_->SetText(name, DWORD(cs.style));
         Qt::Alignment align = Qt::AlignTop;
         align |= kind == SS_CENTER  ? Qt::AlignHCenter
                  : kind == SS_RIGHT ? Qt::AlignRight
@@ -97,8 +106,7 @@ class StaticAdaptor : public ControlAdaptor {
         case WM_SETTEXT:
             *result = DefWindowProc(Handle(), message, wParam, lParam);
             if (label_ && label_->pixmap().isNull())
-                label_->setText(
-                    Shown(lParam ? reinterpret_cast<const char*>(lParam) : "", Style()));
+                label_->SetText(lParam ? reinterpret_cast<const char*>(lParam) : "", Style());
             return true;
         case WM_GETDLGCODE:
             *result = DLGC_STATIC;
@@ -112,7 +120,7 @@ class StaticAdaptor : public ControlAdaptor {
     }
 
   private:
-    QLabel* label_ = nullptr;
+    Label* label_ = nullptr;
     Shape* shape_ = nullptr;
 };
 

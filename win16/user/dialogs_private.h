@@ -5,6 +5,7 @@
 #include "win16/dialogs.h"
 
 #include <QLoggingCategory>
+#include <QString>
 
 #include <string>
 
@@ -45,5 +46,21 @@ void FocusControl(HWND dialog, HWND control);
 // ---- dlg_navigation.cpp ----
 // Turns the keys that move through a dialog into messages of the queue before Qt uses them.
 void WatchDialogKeys();
+
+// ---- dlg_colors.cpp ----
+// The dialogs' background brush, and the dialog manager's answer to WM_CTLCOLOR of that kind:
+// the dialogs' colours set on dc, and the brush to fill with.
+HBRUSH DialogBackgroundBrush();
+LRESULT DialogControlColor(HDC dc, int kind);
+
+// ---- dlg_mnemonic.cpp ----
+// The dialog's control whose key typed is, searched from the one after focus round the dialog.
+HWND FindMnemonic(HWND dialog, HWND focus, const QString& typed);
+// The character message's byte for typed, as that control's key; 0 when there is none.
+WPARAM MnemonicChar(HWND control, const QString& typed);
+// What the key does: presses a button, checks a box, focuses the control after a label.
+void ChooseMnemonic(HWND dialog, HWND control);
+// IsDialogMessage's part for WM_CHAR and WM_SYSCHAR; true when a control was chosen.
+bool DialogMnemonicKey(HWND dialog, const MSG& msg, LRESULT focusCode);
 
 } // namespace win16::user

@@ -19,30 +19,26 @@ std::map<HWND, DialogState>& States() {
 // The state of the dialog being created, until its window's first message binds it.
 DialogState* g_creating = nullptr;
 
-COLORREF g_background = RGB(192, 192, 192);
-COLORREF g_text = RGB(0, 0, 0);
-HBRUSH g_backgroundBrush = 0;
-
 std::function<void(HWND)>& Hook() {
     static std::function<void(HWND)> hook;
     return hook;
-}
-
-HBRUSH BackgroundBrush() {
-    if (!g_backgroundBrush)
-        g_backgroundBrush = CreateSolidBrush(g_background);
-    return g_backgroundBrush;
 }
 
 // What the dialog manager does with a message that the dialog procedure left alone.
 LRESULT DefaultDialogMessage(HWND h, DialogState& d, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: {
+        // The dialog asks itself for its background, so its procedure may choose it.
+        HBRUSH brush = HBRUSH(SendMessage(h, WM_CTLCOLOR, wParam, MAKELPARAM(h, CTLCOLOR_DLG)));
+        if (!brush || !DialogOf(h))
+            brush = DialogBackgroundBrush();
         RECT r;
         GetClientRect(h, &r);
-        FillRect(HDC(wParam), &r, BackgroundBrush());
+        FillRect(HDC(wParam), &r, brush);
         return 1;
     }
+    case WM_CTLCOLOR:
+        return DialogControlColor(HDC(wParam), HIWORD(lParam));
     case WM_CLOSE:
         // The close box and Alt+F4 are the cancel button.
         PostMessage(h, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(h, IDCANCEL), BN_CLICKED));
@@ -170,15 +166,6 @@ RECT DialogUnitsToPixels(const RECT& u, int baseX, int baseY) {
     };
     return RECT{scale(u.left, baseX, 4), scale(u.top, baseY, 8), scale(u.right, baseX, 4),
                 scale(u.bottom, baseY, 8)};
-}
-
-void SetDialogColors(COLORREF background, COLORREF text) {
-    g_background = background;
-    g_text = text;
-    if (g_backgroundBrush) {
-        DeleteObject(g_backgroundBrush);
-        g_backgroundBrush = 0;
-    }
 }
 
 void SetDialogHook(std::function<void(HWND)> hook) {

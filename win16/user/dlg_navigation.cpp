@@ -1,7 +1,6 @@
-// Dialog keys: IsDialogMessage with Tab, Shift+Tab, Enter, Escape and the arrows of a group,
-// the tab and group order, and the bridge that gives these keys to the queue before Qt.
-//
-// Not supported yet: mnemonics (Alt+letter and the 0x1E/0x1F marks) choosing a control.
+// Dialog keys: IsDialogMessage with Tab, Shift+Tab, Enter, Escape, the arrows of a group and
+// mnemonics, the tab and group order, and the bridge that gives these keys to the queue
+// before Qt.
 #include "dialogs_private.h"
 
 #include <QApplication>
@@ -73,6 +72,52 @@ UINT NavigationKey(const QKeyEvent* event) {
     }
 }
 
+// The one character a key event types, for mnemonics; empty for anything else.
+QString TypedCharacter(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return {};
+    QString typed = key->text();
+    const int k = key->key();
+    if (typed.isEmpty() &&
+        ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)))
+        typed = QChar(k); // some keyboards give Alt+letter no text
+    if (typed.size() != 1 || typed[0].unicode() <= 0x20 || typed[0].unicode() == 0x7F)
+        return {};
+    return typed;
+}
+
+// A mnemonic typed into a dialog (Alt+key, or the plain key where the focused control takes
+// no characters) goes into the queue as WM_SYSCHAR or WM_CHAR for IsDialogMessage. Qt's own
+// shortcuts are kept off that key, so the control is chosen once, by the dialog's loop.
+bool MnemonicEvent(QWidget* widget, QKeyEvent* key) {
+    const QString typed = TypedCharacter(key);
+    if (typed.isEmpty())
+        return false;
+    HWND dialog = 0;
+    const HWND target = HandleOfWidget(widget, &dialog);
+    if (!target)
+        return false;
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    if (!alt && target != dialog &&
+        (SendMessage(target, WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+        return false;
+    const HWND focus = GetFocus();
+    const HWND control = FindMnemonic(dialog, IsChild(dialog, focus) ? focus : 0, typed);
+    if (!control)
+        return false;
+    if (key->type() == QEvent::ShortcutOverride) {
+        key->accept();
+        return true;
+    }
+    if (target == dialog)
+        return false; // the frame widget posts the key itself
+    const WPARAM c = MnemonicChar(control, typed);
+    if (!c)
+        return false;
+    PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c, 1);
+    return true;
+}
+
 // A key a dialog's control does not take itself goes into the queue as WM_KEYDOWN, where the
 // dialog's loop reads it through IsDialogMessage; Qt does not see it. A disabled top-level
 // window, such as the owner of a modal dialog, gets no mouse or key input at all.
@@ -83,6 +128,9 @@ class DialogKeyFilter : public QObject {
             return false;
         if (IsInput(event->type()) && InDisabledWindow(static_cast<QWidget*>(object)))
             return true; // the owner of a modal dialog takes no input
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+            if (MnemonicEvent(static_cast<QWidget*>(object), static_cast<QKeyEvent*>(event)))
+                return true;
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -263,6 +311,15 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         default:
             break;
         }
+    }
+    if (msg->message == WM_CHAR || msg->message == WM_SYSCHAR) {
+        const HWND focus = GetFocus();
+        const LRESULT code =
+            focus && IsChild(dialog, focus)
+                ? SendMessage(focus, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg))
+                : 0;
+        if (DialogMnemonicKey(dialog, *msg, code))
+            return TRUE;
     }
     TranslateMessage(msg);
     DispatchMessage(msg);

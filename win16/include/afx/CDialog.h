@@ -38,7 +38,7 @@ class CDialog : public CWnd {
 
     // A nested message loop until EndDialog; its result, or -1 when the dialog cannot be made.
     virtual int DoModal();
-    // A modeless dialog; its keys need the program's loop to pass messages to IsDialogMessage.
+    // A modeless dialog; CWinApp::Run passes its keys to IsDialogMessage.
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
     // The same from a template in memory instead of the program's resources.
     BOOL InitModalIndirect(const win16::DialogTemplate& dialog);
