@@ -6,9 +6,12 @@
 #include <QCursor>
 #include <QThread>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dlfcn.h>
+#include <thread>
 #include <time.h>
 
 Q_LOGGING_CATEGORY(lcUser, "win16.user")
@@ -122,8 +125,18 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "korvan";
     static char* argv[] = {name, nullptr};
+    // The first window needs the font configuration, whose reading waits on files while the
+    // application waits on the display server: read it meanwhile. The locale is set first, as
+    // the application would, so that the configuration is read under the final one.
+    std::setlocale(LC_ALL, "");
+    std::thread fonts;
+    using FcInitProc = int (*)();
+    if (const auto fcInit = reinterpret_cast<FcInitProc>(dlsym(RTLD_DEFAULT, "FcInit")))
+        fonts = std::thread(fcInit);
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (fonts.joinable())
+        fonts.join();
 }
 
 LRESULT CallProc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
