@@ -5,7 +5,9 @@
 #include "win16/dialogs.h"
 #include "win16/surface.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,39 @@ TEST(MessageBox, ButtonsOfEachKindAnswerEnterEscapeAndTheCloseItem) {
                                                          : c.buttons.front().id;
             EXPECT_EQ(result, expected);
         }
+    }
+}
+
+// A letter key on the focused button presses the button whose label marks that letter.
+TEST(MessageBox, ALetterPressesTheButtonItMarks) {
+    struct Case {
+        UINT type;
+        Qt::Key key;
+        const char* text;
+        int16_t result;
+    };
+    const Case cases[] = {
+        {MB_YESNO, Qt::Key_N, "n", IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_Y, "Y", IDYES},
+        {MB_ABORTRETRYIGNORE, Qt::Key_I, "i", IDIGNORE},
+        {MB_RETRYCANCEL | MB_DEFBUTTON2, Qt::Key_R, "r", IDRETRY},
+        {MB_OKCANCEL, Qt::Key_X, "x", IDCANCEL}, // no button marks it: the close item ends it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int16_t result = RunBox(0, "文字キー", "Korvan", c.type, [&](HWND box) {
+            QWidget* focus = nullptr;
+            const std::string label = TextOf(GetFocus());
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (auto* b : top->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && b->text().toStdString() == label)
+                        focus = b;
+            ASSERT_TRUE(focus) << label;
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromUtf8(c.text));
+            QApplication::sendEvent(focus, &press);
+            PostMessage(box, WM_SYSCOMMAND, SC_CLOSE, 0); // ends the box when no button took it
+        });
+        EXPECT_EQ(result, c.result);
     }
 }
 

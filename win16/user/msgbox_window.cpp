@@ -283,7 +283,8 @@ int16_t RunMessageBox(HWND owner, const std::string& text, const std::string& ca
     label.className = "STATIC";
     label.id = kTextId;
     label.style = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | WS_GROUP;
-    label.x = int16_t(textX);
+    // Without an icon the text stands in the middle of the box.
+    label.x = int16_t(box.icon ? textX : (t.cx - textCx) / 2);
     label.y = int16_t(textY);
     label.cx = int16_t(std::min(textCx, 0x7FFF));
     label.cy = int16_t(std::min(textCy, 0x7FFF));
