@@ -6,13 +6,12 @@
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace scheduler {
 
 void AbnormalEnd() {
-    std::abort();
+    AfxAbort();
 }
 
 void ReportArrayError(const char* text) {

@@ -132,13 +132,14 @@ TEST(CGlobalDeathTest, BrokenBookkeepingEndsTheProgram) {
     };
     for (const auto& c : cases) {
         std::remove(std::getenv("KORVAN_MSGBOX_LOG"));
-        EXPECT_DEATH(
+        // The framework's abnormal end: no signal, no exit handler, its one line on stderr.
+        EXPECT_EXIT(
             {
                 CGlobal array("File List");
                 c.call(array);
-                std::exit(0); // survived: the death check fails
+                std::exit(0); // survived: the exit check fails
             },
-            "")
+            testing::ExitedWithCode(3), "abnormal program termination")
             << c.name;
         EXPECT_EQ(MessageBoxLog(), std::vector<std::string>{std::string("Korvan\t") + c.report})
             << c.name;
