@@ -1,0 +1,112 @@
+// Record blocks that cannot be had: the job is reported and skipped, the lists stay paired.
+#include "afx.h"
+#include "scheduler/CMainFrame.h"
+#include "store/jobrecord.h"
+#include "store/korva2.h"
+#include "win16/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+CWinApp g_app;
+
+std::vector<std::string> MessageBoxLog() {
+    std::vector<std::string> lines;
+    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Global-memory blocks are files of the desktop: below this limit a record block (917 bytes)
+// cannot be made, while the lists' small blocks and the message-box log still can.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+};
+
+JOBRECORD WaitingMessageJob() {
+    JOBRECORD record;
+    korva2::FillNewRecord(&record);
+    record.JobType = JOB_MESSAGE;
+    record.AutoStart = 1;
+    record.TimerFlag = 1;
+    record.StartKind[0] = START_HOURLY;
+    record.StartMinute[0] = 75; // never fires
+    return record;
+}
+
+class RecordBlockTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static char name[] = "jobs-test";
+        static char* argv[] = {name, nullptr};
+        g_app.InitFromPlatform(1, argv);
+    }
+};
+
+TEST_F(RecordBlockTest, TheAutomaticStartReportsEachJobItCannotHoldAndGoesOn) {
+    JOBRECORD record = WaitingMessageJob();
+    for (int i = 0; i < 2; ++i) {
+        record.RecordNo = -1;
+        ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &record), 1);
+    }
+    CMainFrame frame;
+    {
+        const FileSizeLimit limit(512);
+        ASSERT_EQ(GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE), 0) << "the limit takes effect";
+        frame.StartAutomaticJobs();
+    }
+    const std::string report = "Korvan\tCMainFrame::StartJobFromRecord GlobalAlloc ERROR";
+    EXPECT_EQ(MessageBoxLog(), (std::vector<std::string>{report, report}));
+    EXPECT_EQ(frame.m_pTimeGlobal->GetSize(), 0);
+    EXPECT_EQ(frame.m_pMsgGlobal->GetSize(), 0);
+}
+
+TEST_F(RecordBlockTest, AHandOverWithoutACopyDropsTheJobAndItsBoardTogether) {
+    const JOBRECORD record = WaitingMessageJob();
+    const HGLOBAL handed = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    ASSERT_NE(handed, 0);
+    std::memcpy(GlobalLock(handed), &record, JOBRECORD_SIZE);
+    GlobalUnlock(handed);
+    CMainFrame frame;
+    frame.m_pMsgGlobal->Add(0x0777);
+    frame.m_pBoardGlobal->Add(0x0701);
+    frame.m_pMsgGlobal->Add(handed);
+    frame.m_pBoardGlobal->Add(0x0702);
+    {
+        const FileSizeLimit limit(512);
+        EXPECT_EQ(frame.WindowProc(WM_USER + 110, handed, 0), 1);
+    }
+    EXPECT_EQ(MessageBoxLog(),
+              std::vector<std::string>{"Korvan\tCMainFrame::OnHandOver GlobalAlloc ERROR"});
+    EXPECT_EQ(frame.m_pTimeGlobal->GetSize(), 0);
+    ASSERT_EQ(frame.m_pMsgGlobal->GetSize(), 1);
+    ASSERT_EQ(frame.m_pBoardGlobal->GetSize(), 1);
+    EXPECT_EQ(frame.m_pMsgGlobal->GetAt(0), 0x0777);
+    EXPECT_EQ(frame.m_pBoardGlobal->GetAt(0), 0x0701);
+    EXPECT_EQ(GlobalSize(handed), JOBRECORD_SIZE) << "the sender keeps its block";
+    GlobalFree(handed);
+}
+
+} // namespace
