@@ -165,6 +165,33 @@ bool BaseOf(const std::string& path, uintptr_t* base) {
     return search.found;
 }
 
+// A class's icon as raw 32-bit pixels: any image format would load every image plugin
+// into each program that registers or adopts a class.
+void SaveIconPixels(const QImage& icon, const std::string& path) {
+    const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+    const int32_t size[2] = {argb.width(), argb.height()};
+    std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(size), sizeof size);
+    for (int y = 0; y < argb.height(); ++y)
+        out.write(reinterpret_cast<const char*>(argb.constScanLine(y)), argb.width() * 4);
+    out.close();
+    if (out)
+        std::rename((path + ".tmp").c_str(), path.c_str());
+}
+
+QImage LoadIconPixels(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    int32_t size[2] = {0, 0};
+    if (!in.read(reinterpret_cast<char*>(size), sizeof size) || size[0] <= 0 || size[1] <= 0 ||
+        size[0] > 256 || size[1] > 256)
+        return QImage();
+    QImage icon(size[0], size[1], QImage::Format_ARGB32);
+    for (int y = 0; y < size[1]; ++y)
+        if (!in.read(reinterpret_cast<char*>(icon.scanLine(y)), size[0] * 4))
+            return QImage();
+    return icon;
+}
+
 } // namespace
 
 void PublishClass(const WindowClass& cls) {
@@ -189,7 +216,7 @@ void PublishClass(const WindowClass& cls) {
     if (IconOf && cls.icon) {
         const QImage icon = IconOf(cls.icon);
         if (!icon.isNull())
-            icon.save(QString::fromStdString(file + ".png"), "PNG");
+            SaveIconPixels(icon, file + ".icon");
     }
 }
 
@@ -219,7 +246,7 @@ std::shared_ptr<WindowClass> AdoptClass(const std::string& name) {
     cls->instance = win16::kernel::ProgramInstance ? win16::kernel::ProgramInstance() : 0;
     cls->extra.assign(size_t(std::max(0, cls->cbClsExtra)), 0);
     if (IconFromImage) {
-        const QImage icon(QString::fromStdString(file + ".png"));
+        const QImage icon = LoadIconPixels(file + ".icon");
         if (!icon.isNull())
             cls->icon = IconFromImage(icon);
     }
