@@ -18,17 +18,7 @@ void CComboBox::DrawItem(DRAWITEMSTRUCT*) {
 }
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
-    if (!lParam)
-        return FALSE;
-    if (message == WM_DRAWITEM)
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    else if (message == WM_MEASUREITEM)
-        MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    else
-        return FALSE;
-    if (result)
-        *result = TRUE;
-    return TRUE;
+    return AfxForwardOwnerDraw(*this, message, lParam, result);
 }
 
 void CComboBox::MeasureAgain() {
