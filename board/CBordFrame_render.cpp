@@ -30,7 +30,7 @@ HBITMAP CreateLargestBitmap(HDC hDC, int16_t* width, int16_t* height) {
             fails = *width;
             continue;
         }
-        for (int round = 0; round < 12 && fails - fits > 1; ++round) {
+        while (fails - fits > 1) {
             const int cx = fits + (fails - fits) / 2;
             if (HBITMAP probe = CreateCompatibleBitmap(hDC, int16_t(cx), cy)) {
                 DeleteObject(probe);

@@ -204,12 +204,19 @@ TEST_F(BordFrameTest, TextTooWideForOnePictureIsCutNotFatal) {
     JOBRECORD record = FastRecord("", SCROLL_RIGHT_TO_LEFT);
     std::memset(record.MessageText, 'W', 255);
     record.MessageText[255] = 0;
-    record.FontHeight = -2400;
+    record.FontHeight = -2000;
     const HWND hWnd = Start(record);
     ASSERT_NE(hWnd, 0);
     const SIZE text = m_frame->TextSize();
     EXPECT_GT(text.cx, 0);
     EXPECT_GT(text.cy, 0);
+    // The largest: one column more could not have been made.
+    const HDC dc = GetDC(hWnd);
+    const HBITMAP wider = CreateCompatibleBitmap(dc, int16_t(text.cx + 1), text.cy);
+    ReleaseDC(hWnd, dc);
+    EXPECT_EQ(wider, 0) << text.cx << " x " << text.cy;
+    if (wider)
+        DeleteObject(wider);
     EXPECT_EQ(RunTicks(3), 3);
     EXPECT_TRUE(IsWindow(hWnd));
 }
