@@ -179,6 +179,28 @@ TEST_F(BordFrameTest, RightToLeftDrawsTheTextWhereItMustBe) {
     EXPECT_EQ(Pixel(W - 2, H / 2), kGrey);
 }
 
+// A picture taller than the window is wiped in past the inner area's bottom: the clip region
+// keeps the frame's grey rows and the white edge as they are.
+TEST_F(BordFrameTest, StripsDrawOnlyInsideTheClipRegion) {
+    JOBRECORD record = FastRecord("■■■■", SCROLL_TOP_TO_BOTTOM);
+    record.FontHeight = -60;
+    record.TextColor = kRed;
+    record.BackColor = kRed; // every pixel of the picture is red
+    record.WindowWidth = 200;
+    record.WindowHeight = 30;
+    const HWND hWnd = Start(record);
+    ASSERT_NE(hWnd, 0);
+    const int W = 200, H = 30;
+    ASSERT_GT(m_frame->TextSize().cy, H);
+    RunTicks(m_frame->TextSize().cy / 4 - 1); // the strips are well below the window
+    for (int x = 5; x < W - 5; x += 7) {
+        EXPECT_EQ(Pixel(x, H - 5), kRed) << x;
+        EXPECT_EQ(Pixel(x, H - 4), kGrey) << x;
+        EXPECT_EQ(Pixel(x, H - 3), kWhite) << x;
+        EXPECT_EQ(Pixel(x, H - 1), kGrey) << x;
+    }
+}
+
 TEST_F(BordFrameTest, EditedRecordRebuildsThePictureAndKeepsThePasses) {
     JOBRECORD record = FastRecord("短い", SCROLL_BLIND_DOWN);
     record.RepeatCount = 100;
