@@ -303,7 +303,22 @@ TEST_F(BordFrameTest, TimeSignalShowsTheTimeForOnePass) {
     });
     EXPECT_EQ(states, "012");
     EXPECT_FALSE(IsWindow(hWnd)) << "ended after the second counted pass";
-    EXPECT_GT(timeText.cx, 0);
     EXPECT_NE(timeText.cx, message.cx);
+    // The picture is exactly the time text in the job's font, its trailing space included.
+    LOGFONT logical{};
+    logical.lfHeight = record.FontHeight;
+    logical.lfCharSet = SHIFTJIS_CHARSET;
+    std::strcpy(logical.lfFaceName, record.FontFace);
+    const HFONT font = CreateFontIndirect(&logical);
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, font);
+    const char* said = SJ("12時30分です ");
+    SIZE expected{};
+    GetTextExtentPoint(dc, said, int16_t(std::strlen(said)), &expected);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    EXPECT_EQ(timeText.cx, expected.cx);
+    EXPECT_EQ(timeText.cy, expected.cy);
     EXPECT_EQ(GlobalSize(m_block), 0u);
 }
