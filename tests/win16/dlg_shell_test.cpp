@@ -1,5 +1,5 @@
 // Tests of win16/user/dlg_shell.cpp: icons of programs from desktop entries, of pictures, and
-// the generic picture for the program manager's icons.
+// the generic picture for the old desktop shell's icon file.
 #include "win16/dialogs.h"
 #include "win16/gdi.h"
 #include "win16/surface.h"

@@ -1,5 +1,5 @@
 // ExtractIcon: the icon of a program from its desktop entry and the icon theme, of a picture
-// file, and a generic program picture where the old program manager's icons were asked for.
+// file, and a generic program picture where the old desktop shell's icon file was asked for.
 #include "dialogs_private.h"
 #include "win16/codepage.h"
 #include "win16/surface.h"
@@ -150,7 +150,7 @@ HICON ExtractIcon(HINSTANCE, LPCSTR fileName, UINT index) {
     EnsureApplication();
     const QString given = QString::fromStdString(SystemPath(fileName));
     const QString base = QFileInfo(given).fileName();
-    // The program manager's icons are gone; its file stands for the generic picture.
+    // The old desktop shell's icon file is gone; its name stands for the generic picture.
     if (base.compare("progman.exe", Qt::CaseInsensitive) == 0)
         return index == kCount ? HICON(1) : MakeIcon(GenericProgramPicture());
     const QString path = ResolveProgram(fileName);
