@@ -99,6 +99,8 @@ class CBordFrame : public CFrameWnd {
 
     // Picture, font and clip region anew from the record; the effect starts over.
     void RebuildDisplay();
+    // The time's picture goes and the parked message picture is shown again.
+    void EndTimeSignal();
     // One tick of the current effect through the pure core, drawn through the clip region.
     void RunEffect(const JOBRECORD& record);
     // The copies of one tick turned into blits of the picture shown.

@@ -211,15 +211,8 @@ BOOL CBordFrame::CountPass() {
 }
 
 void CBordFrame::RebuildDisplay() {
-    if (m_nTimeSignal == 1) {
-        m_pBitmap = m_pSavedBitmap;
-        m_cxText = m_sizeSavedText.cx;
-        m_cyText = m_sizeSavedText.cy;
-        delete m_pTimeBitmap;
-        m_pSavedBitmap = nullptr;
-        m_pTimeBitmap = nullptr;
-        m_nTimeSignal = 2;
-    }
+    if (m_nTimeSignal == 1)
+        EndTimeSignal();
     DeleteMessageBitmap();
     CreateMessageBitmap(m_hOption);
     PrintInitialize(m_hOption);

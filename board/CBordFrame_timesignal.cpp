@@ -26,18 +26,22 @@ BOOL CBordFrame::CheckTimeSignal() {
         m_nTimeSignal = 1;
         return TRUE;
     case 1:
-        m_pBitmap = m_pSavedBitmap;
-        m_cxText = m_sizeSavedText.cx;
-        m_cyText = m_sizeSavedText.cy;
-        delete m_pTimeBitmap;
-        m_pSavedBitmap = nullptr;
-        m_pTimeBitmap = nullptr;
-        m_nTimeSignal = 2;
+        EndTimeSignal();
         return FALSE;
     default:
         m_nTimeSignal = 0;
         return FALSE;
     }
+}
+
+void CBordFrame::EndTimeSignal() {
+    m_pBitmap = m_pSavedBitmap;
+    m_cxText = m_sizeSavedText.cx;
+    m_cyText = m_sizeSavedText.cy;
+    delete m_pTimeBitmap;
+    m_pSavedBitmap = nullptr;
+    m_pTimeBitmap = nullptr;
+    m_nTimeSignal = 2;
 }
 
 void CBordFrame::CreateTimeSignalBitmap(int hour, int minute) {
