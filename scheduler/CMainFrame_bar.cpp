@@ -11,11 +11,13 @@
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,17 @@ void WriteLauncherValue(int n, const char* text) {
     char key[16];
     std::snprintf(key, sizeof key, kLauncherKey, n);
     WritePrivateProfileString(kLauncherSection, key, text, kLauncherFile);
+}
+
+// The stored entries in key order, up to the first missing key.
+std::vector<std::string> LauncherValues() {
+    std::vector<std::string> values;
+    for (int n = 0;; ++n) {
+        std::string value = LauncherValue(n);
+        if (value[0] == kLauncherEnd[0])
+            return values;
+        values.push_back(std::move(value));
+    }
 }
 
 // An item text: the words, then the Latin mnemonic between the bytes 0x1E and 0x1F, then its
@@ -191,12 +204,8 @@ void CMainFrame::DestroyButtons() {
 void CMainFrame::LoadLauncherList() {
     if (!m_pLauncher)
         return;
-    for (int n = 0;; ++n) {
-        const std::string value = LauncherValue(n);
-        if (value[0] == kLauncherEnd[0])
-            break;
+    for (const std::string& value : LauncherValues())
         m_pLauncher->AddString(value.c_str());
-    }
     m_pLauncher->SetCurSel(0);
 }
 
@@ -204,6 +213,7 @@ void CMainFrame::SaveLauncherList() {
     if (!m_pLauncher)
         return;
     const int count = m_pLauncher->GetCount();
+    std::vector<std::string> stored = LauncherValues();
     for (int i = 0; i < count; ++i) {
         const int length = m_pLauncher->GetLBTextLen(i);
         if (length < 0)
@@ -211,19 +221,12 @@ void CMainFrame::SaveLauncherList() {
         std::string text(size_t(length) + 1, '\0');
         m_pLauncher->GetLBText(i, text.data());
         text.resize(std::strlen(text.c_str()));
-        // Entries that came from the profile are there already; only new ones are written.
-        bool stored = false;
-        for (int n = 0;; ++n) {
-            const std::string value = LauncherValue(n);
-            if (value[0] == kLauncherEnd[0])
-                break;
-            if (value == text) {
-                stored = true;
-                break;
-            }
-        }
-        if (!stored)
-            WriteLauncherValue(i, text.c_str());
+        // Entries that came from the profile are there already; only new ones are written,
+        // and a write changes what is stored for the entries after it.
+        if (std::find(stored.begin(), stored.end(), text) != stored.end())
+            continue;
+        WriteLauncherValue(i, text.c_str());
+        stored = LauncherValues();
     }
 }
 
