@@ -3,23 +3,13 @@
 
 #include "board/CBordFrame.h"
 #include "board/RecordLock.h"
+#include "ctl3d_client.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
 
 #include <cstdio>
 
 HINSTANCE g_hCtl3d = 0;
-
-namespace {
-
-// Calls one of the 3D library's instance functions when the library exports it.
-void CallCtl3d(const char* name, HINSTANCE instance) {
-    using InstanceProc = BOOL (*)(HINSTANCE);
-    if (const FARPROC proc = GetProcAddress(g_hCtl3d, name))
-        reinterpret_cast<InstanceProc>(reinterpret_cast<void (*)()>(proc))(instance);
-}
-
-} // namespace
 
 HGLOBAL board::ParseRecordHandle(LPCSTR cmdLine) {
     unsigned int value = 0;
@@ -49,15 +39,9 @@ BOOL CBordApp::InitInstance() {
     if (!m_hPrevInstance && !RegisterBordClass())
         return FALSE;
     if (GETPROFILE3D() == 1) {
-        const HINSTANCE library = LoadLibrary("CTL3D.DLL");
-        if (library < 32) {
-            MessageBox(0, SJ("CTL3D.DLL のロードに失敗しました。"), kBordTitle,
-                       MB_OK | MB_ICONINFORMATION);
+        g_hCtl3d = platform::LoadCtl3d(m_hInstance, kBordTitle);
+        if (!g_hCtl3d)
             return FALSE;
-        }
-        g_hCtl3d = library;
-        CallCtl3d("Ctl3dRegister", m_hInstance);
-        CallCtl3d("Ctl3dAutoSubclass", m_hInstance);
     }
     const HGLOBAL hOption = board::ParseRecordHandle(m_lpCmdLine);
     RECT rect{};
@@ -89,8 +73,7 @@ BOOL CBordApp::InitInstance() {
 
 int CBordApp::ExitInstance() {
     if (g_hCtl3d) {
-        CallCtl3d("Ctl3dUnregister", m_hInstance);
-        FreeLibrary(g_hCtl3d);
+        platform::FreeCtl3d(g_hCtl3d, m_hInstance);
         g_hCtl3d = 0;
     }
     CWinApp::ExitInstance();

@@ -2,6 +2,7 @@
 #include "scheduler/CMainApp.h"
 
 #include "afx/CWnd.h"
+#include "ctl3d_client.h"
 #include "scheduler/AppTitle.h"
 #include "scheduler/CMainFrame.h"
 #include "scheduler/CommandLine.h"
@@ -18,17 +19,6 @@
 // The one application object of the program.
 CMainApp theApp;
 
-namespace {
-
-// Calls one of the 3D library's instance functions when the library exports it.
-void CallCtl3d(const char* name, HINSTANCE instance) {
-    using InstanceProc = BOOL (*)(HINSTANCE);
-    if (const FARPROC proc = GetProcAddress(g_hCtl3d, name))
-        reinterpret_cast<InstanceProc>(reinterpret_cast<void (*)()>(proc))(instance);
-}
-
-} // namespace
-
 BOOL CMainApp::InitInstance() {
     // A second scheduler on the desktop ends without a word.
     if (m_hPrevInstance)
@@ -39,15 +29,9 @@ BOOL CMainApp::InitInstance() {
         return FALSE;
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     if (GETPROFILE3D() == 1) {
-        const HINSTANCE library = LoadLibrary("CTL3D.DLL");
-        if (library < 32) {
-            MessageBox(0, SJ("CTL3D.DLL のロードに失敗しました。"), scheduler::kAppTitle,
-                       MB_OK | MB_ICONINFORMATION);
+        g_hCtl3d = platform::LoadCtl3d(m_hInstance, scheduler::kAppTitle);
+        if (!g_hCtl3d)
             return FALSE;
-        }
-        g_hCtl3d = library;
-        CallCtl3d("Ctl3dRegister", m_hInstance);
-        CallCtl3d("Ctl3dAutoSubclass", m_hInstance);
     }
     DWORD style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     if (GETPROFILEICONIC() == 1)
@@ -66,8 +50,7 @@ BOOL CMainApp::InitInstance() {
 int CMainApp::ExitInstance() {
     // The setting may have changed while the program ran; the library is loaded exactly then.
     if (GETPROFILE3D() == 1 && g_hCtl3d) {
-        CallCtl3d("Ctl3dUnregister", m_hInstance);
-        FreeLibrary(g_hCtl3d);
+        platform::FreeCtl3d(g_hCtl3d, m_hInstance);
         g_hCtl3d = 0;
     }
     return 1;
