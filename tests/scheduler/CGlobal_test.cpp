@@ -1,4 +1,5 @@
 // The growable value array: order kept through growth and removal, reports and abnormal ends.
+#include "scheduler_support.h"
 #include "scheduler/CGlobal.h"
 
 #include "win16/kernel.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+using namespace schedtest;
+
 // Exposes the block so a test can see that it really is freed.
 class CTestGlobal : public CGlobal {
   public:
@@ -26,14 +29,6 @@ std::vector<WORD> Elements(CGlobal& array) {
     for (int i = 0; i < array.GetSize(); ++i)
         out.push_back(array.GetAt(i));
     return out;
-}
-
-std::vector<std::string> MessageBoxLog() {
-    std::vector<std::string> lines;
-    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 } // namespace

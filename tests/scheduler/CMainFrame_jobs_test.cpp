@@ -1,4 +1,5 @@
 // Record blocks that cannot be had: the job is reported and skipped, the lists stay paired.
+#include "scheduler_support.h"
 #include "afx.h"
 #include "scheduler/CMainFrame.h"
 #include "store/jobrecord.h"
@@ -17,15 +18,9 @@
 
 namespace {
 
-CWinApp g_app;
+using namespace schedtest;
 
-std::vector<std::string> MessageBoxLog() {
-    std::vector<std::string> lines;
-    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+CWinApp g_app;
 
 // Global-memory blocks are files of the desktop: below this limit a record block (917 bytes)
 // cannot be made, while the lists' small blocks and the message-box log still can.

@@ -1,4 +1,5 @@
 // The real kormain's bar: where it stands, the exit button, and the icon remembered for later.
+#include "scheduler_support.h"
 #include "store/jobrecord.h"
 #include "store/korva2.h"
 #include "win16/controls.h"
@@ -24,20 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr UINT kExit = 183;
+using namespace schedtest;
 
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        MSG msg;
-        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+constexpr UINT kExit = 183;
 
 int CountLines(const char* file, const std::string& prefix) {
     std::ifstream in(file);
@@ -76,14 +66,6 @@ class BarProcessTest : public testing::Test {
         setpgid(pid, pid);
         pids_.push_back(pid);
         return pid;
-    }
-    // The scheduler's window once its creation is over.
-    static HWND FindCreated() {
-        HWND main = 0;
-        WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; });
-        if (main)
-            SendMessage(main, WM_NULL, 0, 0);
-        return main;
     }
     static bool Exited(pid_t pid) {
         return WaitUntil([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 15000);

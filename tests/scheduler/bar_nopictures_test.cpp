@@ -1,4 +1,5 @@
 // Without its button pictures the bar cannot be made, and the scheduler does not go on.
+#include "scheduler_support.h"
 #include "afx.h"
 #include "scheduler/CMainFrame.h"
 #include "store/korva2.h"
@@ -13,15 +14,9 @@
 
 namespace {
 
-CWinApp g_app;
+using namespace schedtest;
 
-std::vector<std::string> MessageBoxLog() {
-    std::vector<std::string> lines;
-    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+CWinApp g_app;
 
 TEST(BarWithoutPictures, FailedButtonsEndTheCreationWithTheirMessage) {
     static char name[] = "bar-nopictures-test";

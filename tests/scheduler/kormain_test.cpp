@@ -1,4 +1,5 @@
 // The real kormain on a private desktop: start-up, automatic start, the timer and its messages.
+#include "scheduler_support.h"
 #include "store/jobrecord.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -25,38 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace schedtest;
+
 constexpr UINT kMsgAt = WM_USER + 106;
 constexpr UINT kTimeAt = WM_USER + 107;
 constexpr UINT kRunNow = WM_USER + 108;
 constexpr UINT kStopJob = WM_USER + 109;
 constexpr UINT kHandOver = WM_USER + 110;
 constexpr UINT kEdited = WM_USER + 112;
-
-std::vector<std::string> ReadLines(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> MessageBoxLog() {
-    return ReadLines(std::getenv("KORVAN_MSGBOX_LOG"));
-}
-
-// Polls until done() holds, answering messages sent to this process meanwhile.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        MSG msg;
-        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 // A job of the job file, by the fields the scheduler looks at.
 struct Job {
@@ -143,14 +120,6 @@ class KormainTest : public testing::Test {
     HWND StartAndFind(const std::vector<std::string>& args, const std::string& fakeTime = "") {
         Start(args, fakeTime);
         return FindCreated();
-    }
-    // The scheduler's window once its creation is over: a send is answered only then.
-    static HWND FindCreated() {
-        HWND main = 0;
-        WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; });
-        if (main)
-            SendMessage(main, WM_NULL, 0, 0);
-        return main;
     }
     std::vector<std::string> BoardArgs(std::vector<std::string> more = {}) {
         more.insert(more.begin(), {"/P", boardDir_.string()});
