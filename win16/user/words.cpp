@@ -39,6 +39,12 @@ bool ExtraLong(std::vector<BYTE>& extra, int index, LONG* value, bool write) {
     return true;
 }
 
+// A property named by an atom is kept under "#<atom>".
+std::string PropKey(LPCSTR name) {
+    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
+                                : std::string(name);
+}
+
 } // namespace
 } // namespace win16::user
 
@@ -205,10 +211,7 @@ BOOL SetProp(HWND h, LPCSTR name, HANDLE data) {
     Window* w = Find(h);
     if (!w || !name)
         return FALSE;
-    const std::string key = IS_INTRESOURCE(name)
-                                ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
-                                : std::string(name);
-    w->props[key] = data;
+    w->props[PropKey(name)] = data;
     return TRUE;
 }
 
@@ -217,10 +220,7 @@ HANDLE GetProp(HWND h, LPCSTR name) {
     const Window* w = Find(h);
     if (!w || !name)
         return 0;
-    const std::string key = IS_INTRESOURCE(name)
-                                ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
-                                : std::string(name);
-    auto it = w->props.find(key);
+    auto it = w->props.find(PropKey(name));
     return it == w->props.end() ? 0 : it->second;
 }
 
@@ -228,12 +228,8 @@ HANDLE GetProp(HWND h, LPCSTR name) {
 HANDLE RemoveProp(HWND h, LPCSTR name) {
     Window* w = Find(h);
     const HANDLE old = GetProp(h, name);
-    if (w && old) {
-        const std::string key = IS_INTRESOURCE(name)
-                                    ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
-                                    : std::string(name);
-        w->props.erase(key);
-    }
+    if (w && old)
+        w->props.erase(PropKey(name));
     return old;
 }
 
