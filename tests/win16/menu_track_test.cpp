@@ -22,6 +22,15 @@ QMenu* OpenMenu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// The command of the last WM_COMMAND the owner received; -1 when none came.
+int ChosenCommand() {
+    int command = -1;
+    for (const menutest::Seen& s : Log())
+        if (s.message == WM_COMMAND)
+            command = s.wParam;
+    return command;
+}
+
 // Types text into the open menu (key names the key for Latin letters and Escape).
 void Type(int key, const QString& text) {
     menutest::WhenModal([key, text] {
@@ -68,11 +77,7 @@ TEST(TrackPopupMenu, EitherMnemonicChoosesTheItem) {
         Type(c.key, QString::fromUtf8(c.text));
         EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 40, 40, 0, window, nullptr));
         menutest::Pump();
-        int command = -1;
-        for (const menutest::Seen& s : Log())
-            if (s.message == WM_COMMAND)
-                command = s.wParam;
-        EXPECT_EQ(command, c.command);
+        EXPECT_EQ(ChosenCommand(), c.command);
     }
     DestroyMenu(menu);
     DestroyWindow(window);
@@ -168,11 +173,7 @@ TEST(TrackPopupMenu, TheRightButtonChoosesOnlyWithTpmRightButton) {
         ClickItem(5, c.button);
         TrackPopupMenu(menu, c.flags, 40, 40, 0, window, nullptr);
         menutest::Pump();
-        int command = -1;
-        for (const menutest::Seen& s : Log())
-            if (s.message == WM_COMMAND)
-                command = s.wParam;
-        EXPECT_EQ(command, c.command);
+        EXPECT_EQ(ChosenCommand(), c.command);
     }
     DestroyMenu(menu);
     DestroyWindow(window);
