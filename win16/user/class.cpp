@@ -1,5 +1,6 @@
 // Window classes: the program's own, the built-in ones, and those that an earlier instance of
 // the same program registered on the desktop (classes belong to the program, not the process).
+#include "../kernel/kernel_private.h"
 #include "user_private.h"
 
 #include "win16/codepage.h"
@@ -18,17 +19,6 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace win16 {
-// GDI's icon pictures; weak so that a class keeps working while GDI has none.
-__attribute__((weak)) QImage IconOf(HICON icon);
-__attribute__((weak)) HICON IconFromImage(const QImage& image);
-} // namespace win16
-
-namespace win16::kernel {
-__attribute__((weak)) HINSTANCE ProgramInstance();
-__attribute__((weak)) HINSTANCE PreviousInstance();
-} // namespace win16::kernel
 
 namespace win16::user {
 namespace {
@@ -213,7 +203,7 @@ void PublishClass(const WindowClass& cls) {
     out.close();
     if (out)
         std::rename((file + ".tmp").c_str(), file.c_str());
-    if (IconOf && cls.icon) {
+    if (cls.icon) {
         const QImage icon = IconOf(cls.icon);
         if (!icon.isNull())
             SaveIconPixels(icon, file + ".icon");
@@ -243,13 +233,10 @@ std::shared_ptr<WindowClass> AdoptClass(const std::string& name) {
     cls->menuName = Unhex(lines[5]);
     cls->proc = reinterpret_cast<WNDPROC>(base + std::strtoull(lines[8].c_str(), nullptr, 16));
     cls->modulePath = object;
-    cls->instance = win16::kernel::ProgramInstance ? win16::kernel::ProgramInstance() : 0;
+    cls->instance = win16::kernel::ProgramInstance();
     cls->extra.assign(size_t(std::max(0, cls->cbClsExtra)), 0);
-    if (IconFromImage) {
-        const QImage icon = LoadIconPixels(file + ".icon");
-        if (!icon.isNull())
-            cls->icon = IconFromImage(icon);
-    }
+    if (const QImage icon = LoadIconPixels(file + ".icon"); !icon.isNull())
+        cls->icon = IconFromImage(icon);
     Classes()[Upper(name)] = cls;
     qCDebug(lcUser) << "class" << name.c_str() << "taken from an earlier instance";
     return cls;
@@ -281,7 +268,7 @@ std::shared_ptr<WindowClass> FindClass(const std::string& name) {
         return cls;
     // An instance that skips registration may start while the earlier one is still
     // registering; on the original desktop that one ran until it had done so.
-    const bool later = win16::kernel::PreviousInstance && win16::kernel::PreviousInstance();
+    const bool later = win16::kernel::PreviousInstance();
     for (int wait = 0; later && wait < 300; ++wait) {
         usleep(10000);
         if (auto cls = AdoptClass(name))

@@ -230,10 +230,6 @@ void OpenSystemMenu(HWND h) {
     Window* w = Find(h);
     if (!w || !w->widget)
         return;
-    if (!GetSystemMenu || !TrackPopupMenu) {
-        qCDebug(lcUser) << "stub: no system menu yet";
-        return;
-    }
     const HMENU menu = GetSystemMenu(h, FALSE);
     QPoint at;
     if (IsMinimized(*w)) {

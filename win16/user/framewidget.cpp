@@ -135,7 +135,7 @@ void FrameWidget::PaintIcon(QPainter& p, const Window& w) {
     p.fillRect(rect(), QColor(0, 128, 128));
     const int icon = GetSystemMetrics(SM_CXICON);
     const QRect iconRect((width() - icon) / 2, 2, icon, icon);
-    QImage picture = (IconOf && w.cls->icon) ? IconOf(w.cls->icon) : QImage();
+    QImage picture = w.cls->icon ? IconOf(w.cls->icon) : QImage();
     if (!picture.isNull()) {
         p.drawImage(iconRect, picture);
     } else {

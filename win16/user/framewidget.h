@@ -10,15 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-// The system menu and icons come from menus and GDI; weak so a missing part only logs.
-extern "C" __attribute__((weak)) HMENU GetSystemMenu(HWND window, BOOL revert);
-extern "C" __attribute__((weak)) BOOL TrackPopupMenu(HMENU menu, UINT flags, int16_t x, int16_t y,
-                                                     int16_t reserved, HWND owner,
-                                                     const RECT* rect);
-namespace win16 {
-__attribute__((weak)) QImage IconOf(HICON icon);
-} // namespace win16
-
 namespace win16::user {
 
 // Where the caption and its boxes lie in a window of that outer size.

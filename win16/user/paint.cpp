@@ -4,14 +4,6 @@
 
 #include <QPainter>
 
-namespace win16 {
-// GDI's side; weak so that USER links while GDI is being built.
-__attribute__((weak)) HDC CreateSurfaceDC(HWND window, QImage* surface, QPoint origin,
-                                          const QRect& clip);
-__attribute__((weak)) QRect DeleteSurfaceDC(HDC dc);
-__attribute__((weak)) QBrush BrushOf(HBRUSH brush);
-} // namespace win16
-
 namespace win16::user {
 namespace {
 
@@ -117,7 +109,7 @@ void EraseBackground(Window& w, HDC) {
         return;
     auto it = Painting().find(w.handle);
     const QRect area = it != Painting().end() ? it->second & clip : clip;
-    QBrush fill = BrushOf ? BrushOf(brush) : QBrush(Qt::white);
+    QBrush fill = BrushOf(brush);
     QPainter painter(image);
     painter.fillRect(area, fill);
     painter.end();
@@ -224,10 +216,8 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
     const QRect area = paint.translated(origin) & clip;
     Painting()[h] = area;
     HDC dc = 0;
-    if (image && win16::CreateSurfaceDC)
+    if (image)
         dc = win16::CreateSurfaceDC(h, image, origin, area);
-    else if (!win16::CreateSurfaceDC)
-        qCDebug(lcUser) << "stub: no device contexts for windows yet";
     ps->hdc = dc;
     ps->rcPaint =
         RECT{int16_t(paint.left()), int16_t(paint.top()), int16_t(paint.left() + paint.width()),
@@ -241,7 +231,7 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
 // ---- EndPaint ----
 void EndPaint(HWND h, const PAINTSTRUCT* ps) {
     QRect dirty;
-    if (ps && ps->hdc && win16::DeleteSurfaceDC)
+    if (ps && ps->hdc)
         dirty = win16::DeleteSurfaceDC(ps->hdc);
     auto it = Painting().find(h);
     if (it != Painting().end()) {
@@ -253,10 +243,6 @@ void EndPaint(HWND h, const PAINTSTRUCT* ps) {
 
 // ---- GetDC: draws into the window's picture at any time ----
 HDC GetDC(HWND h) {
-    if (!win16::CreateSurfaceDC) {
-        qCDebug(lcUser) << "stub: no device contexts for windows yet";
-        return 0;
-    }
     if (h == 0 || h == kDesktopWindow) {
         // The screen itself is not ours to draw on; this one serves for measuring text.
         static QImage screen(1, 1, QImage::Format_RGB32);
@@ -270,7 +256,7 @@ HDC GetDC(HWND h) {
 
 // ---- ReleaseDC ----
 int16_t ReleaseDC(HWND h, HDC dc) {
-    if (!dc || !win16::DeleteSurfaceDC)
+    if (!dc)
         return 0;
     const QRect dirty = win16::DeleteSurfaceDC(dc);
     if (h && h != kDesktopWindow)

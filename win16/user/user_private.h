@@ -170,7 +170,4 @@ int16_t RunMessageBox(HWND owner, const std::string& text, const std::string& ca
 // ---- drop.cpp ----
 HDROP MakeDrop(const std::vector<std::string>& files, QPoint clientPoint);
 
-// ---- GDI's side of the bridge; weak so USER also links while GDI is incomplete ----
-bool HaveSurfaceDC();
-
 } // namespace win16::user

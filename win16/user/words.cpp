@@ -1,14 +1,11 @@
 // Per-window and per-class values: window and class words, properties, enabling, focus.
+#include "../kernel/kernel_private.h"
 #include "user_private.h"
 
 #include <QCursor>
 #include <QWidget>
 
 #include <cstring>
-
-namespace win16::kernel {
-__attribute__((weak)) HINSTANCE ModuleForPath(const std::string& path);
-} // namespace win16::kernel
 
 namespace win16::user {
 namespace {
@@ -55,11 +52,8 @@ WORD GetClassWord(HWND h, int16_t index) {
     Window* w = Find(h);
     if (!w) {
         DirectoryEntry e;
-        if (index == GCW_HMODULE && LookUp(h, &e) && !e.module.empty()) {
-            if (win16::kernel::ModuleForPath)
-                return win16::kernel::ModuleForPath(e.module);
-            qCDebug(lcUser) << "stub: module handle of another process's class";
-        }
+        if (index == GCW_HMODULE && LookUp(h, &e) && !e.module.empty())
+            return win16::kernel::ModuleForPath(e.module);
         return 0;
     }
     WindowClass& c = *w->cls;
