@@ -48,7 +48,7 @@ BOOL CBordFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_BORD_ABOUT:
     case ID_BORD_HELP:
         qCWarning(lcBoard) << "stub: board command" << wParam << "is not built yet";
-        return TRUE;
+        return FALSE;
     default:
         return CFrameWnd::OnCommand(wParam, lParam);
     }
