@@ -1,8 +1,7 @@
 // The board's job record, locked for the span of one operation.
 #pragma once
 
-#include "store/jobrecord.h"
-#include "win16/kernel.h"
+#include "store/recordlock.h"
 
 #include <QLoggingCategory>
 
@@ -10,30 +9,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcBoard)
 
 namespace board {
 
-// A block smaller than a record (a stray handle on the command line) is never read.
-inline bool IsRecordBlock(HGLOBAL handle) {
-    return handle != 0 && GlobalSize(handle) >= JOBRECORD_SIZE;
-}
-
-class RecordLock {
-  public:
-    explicit RecordLock(HGLOBAL handle)
-        : m_handle(handle),
-          m_record(IsRecordBlock(handle) ? static_cast<JOBRECORD*>(GlobalLock(handle)) : nullptr) {}
-    ~RecordLock() {
-        if (m_record)
-            GlobalUnlock(m_handle);
-    }
-    RecordLock(const RecordLock&) = delete;
-    RecordLock& operator=(const RecordLock&) = delete;
-
-    explicit operator bool() const { return m_record != nullptr; }
-    JOBRECORD* operator->() const { return m_record; }
-    JOBRECORD& operator*() const { return *m_record; }
-
-  private:
-    HGLOBAL m_handle;
-    JOBRECORD* m_record;
-};
+using korva2::RecordLock;
 
 } // namespace board

@@ -5,6 +5,7 @@
 #include "scheduler/Globals.h"
 #include "scheduler/TimeMatch.h"
 #include "store/korva2.h"
+#include "store/recordlock.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
@@ -15,26 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A record block, locked for the span of one operation; null when it is not a whole record.
-class LockedRecord {
-  public:
-    explicit LockedRecord(HGLOBAL block)
-        : block_(block),
-          record_(GlobalSize(block) >= JOBRECORD_SIZE ? static_cast<JOBRECORD*>(GlobalLock(block))
-                                                      : nullptr) {}
-    ~LockedRecord() {
-        if (record_)
-            GlobalUnlock(block_);
-    }
-    LockedRecord(const LockedRecord&) = delete;
-    LockedRecord& operator=(const LockedRecord&) = delete;
-    JOBRECORD* get() const { return record_; }
-
-  private:
-    HGLOBAL block_;
-    JOBRECORD* record_;
-};
 
 void ShowStartFailure(HWND owner, const char* program, UINT code) {
     char text[512];
@@ -64,9 +45,9 @@ void CMainFrame::StartJobFromRecord(JOBRECORD record) {
         return;
     }
     {
-        const LockedRecord block(hJob);
-        if (block.get())
-            std::memcpy(block.get(), &record, JOBRECORD_SIZE);
+        const korva2::RecordLock block(hJob);
+        if (block)
+            std::memcpy(&*block, &record, JOBRECORD_SIZE);
     }
     DispatchJob(hJob);
 }
@@ -165,9 +146,9 @@ void CMainFrame::WaitForBoardAnnouncement() {
 BOOL CMainFrame::StartProgramJob(HGLOBAL hJob) {
     char commandLine[sizeof(JOBRECORD::ProgramName) + 1] = {};
     {
-        const LockedRecord record(hJob);
-        if (record.get())
-            std::memcpy(commandLine, record.get()->ProgramName, sizeof record.get()->ProgramName);
+        const korva2::RecordLock record(hJob);
+        if (record)
+            std::memcpy(commandLine, record->ProgramName, sizeof record->ProgramName);
     }
     const UINT result = WinExec(commandLine, SW_SHOW);
     if (result < 32) {
@@ -185,15 +166,15 @@ std::tm CMainFrame::CurrentTime() {
 }
 
 BOOL CMainFrame::IsTimeMatched(HGLOBAL hJob) {
-    const LockedRecord record(hJob);
-    return record.get() && scheduler::IsTimeMatched(*record.get(), CurrentTime());
+    const korva2::RecordLock record(hJob);
+    return record && scheduler::IsTimeMatched(*record, CurrentTime());
 }
 
 void CMainFrame::SaveJob(HGLOBAL hJob) {
-    const LockedRecord record(hJob);
-    if (!record.get() || record.get()->SaveFlag == 0)
+    const korva2::RecordLock record(hJob);
+    if (!record || record->SaveFlag == 0)
         return;
-    if (KORFILESAVE(kJobFileName, record.get()) != 1) {
+    if (KORFILESAVE(kJobFileName, &*record) != 1) {
         char text[256] = {};
         GETFILEERRORSTRING(text);
         ::MessageBox(m_hWnd, text, scheduler::kAppTitle, MB_OK);

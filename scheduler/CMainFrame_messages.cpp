@@ -3,6 +3,7 @@
 
 #include "scheduler/AppTitle.h"
 #include "store/korva2.h"
+#include "store/recordlock.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
@@ -112,16 +113,16 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
                 m_pBoardGlobal->Remove(index);
             // The sender keeps its block; the waiting list gets a copy of our own.
             const HGLOBAL copy = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-            const void* source =
-                GlobalSize(wParam) >= JOBRECORD_SIZE ? GlobalLock(wParam) : nullptr;
-            void* target = copy ? GlobalLock(copy) : nullptr;
-            if (source && target)
-                std::memcpy(target, source, JOBRECORD_SIZE);
-            if (target)
-                GlobalUnlock(copy);
-            if (source)
-                GlobalUnlock(wParam);
-            if (source && target) {
+            bool copied = false;
+            {
+                const korva2::RecordLock source(wParam);
+                const korva2::RecordLock target(copy);
+                if (source && target) {
+                    std::memcpy(&*target, &*source, JOBRECORD_SIZE);
+                    copied = true;
+                }
+            }
+            if (copied) {
                 AddTimerJob(copy);
             } else {
                 if (copy)
