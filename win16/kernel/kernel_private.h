@@ -3,7 +3,9 @@
 
 #include "win16/types.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace win16::kernel {
 
@@ -23,6 +25,14 @@ std::string ModuleName(const std::string& path);
 // Claims this process's instance slot for executablePath on the desktop (held until the
 // process ends) and returns nonzero when another live process holds one for the same file.
 HINSTANCE ClaimInstanceSlot(const std::string& executablePath, HINSTANCE self);
+
+// ---- textfile.cpp ----
+struct TextFile {
+    std::vector<std::string> lines; // without their line ends
+    bool crlf = false;              // the first line ended in "\r\n"
+};
+// A whole file as lines; nullopt when it cannot be opened.
+std::optional<TextFile> ReadTextFile(const std::string& path);
 
 // ---- program.cpp ----
 // The previous instance that Win16InitProgram found (0 for the first instance).

@@ -1,4 +1,5 @@
 // Private profiles: INI files read on every call, written atomically under a lock.
+#include "kernel_private.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
 
@@ -120,29 +121,13 @@ struct Document {
 
 Document Load(const std::string& path) {
     Document doc;
-    FILE* file = std::fopen(path.c_str(), "rbe");
+    auto file = win16::kernel::ReadTextFile(path);
     if (!file)
         return doc;
     doc.exists = true;
-    std::string content;
-    char buffer[8192];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        content.append(buffer, n);
-    std::fclose(file);
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-            if (doc.lines.empty())
-                doc.eol = "\r\n";
-        }
-        doc.lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    doc.lines = std::move(file->lines);
+    if (file->crlf)
+        doc.eol = "\r\n";
     return doc;
 }
 

@@ -3,7 +3,6 @@
 #include "win16/codepage.h"
 #include "win16/kernel.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -31,23 +30,10 @@ std::string Unescape(const std::string& text) {
 // Lines "ID<TAB>text" in UTF-8; '#' starts a comment line; a malformed line is skipped.
 Table ReadTable(const std::string& path) {
     Table table;
-    FILE* file = std::fopen(path.c_str(), "re");
+    const auto file = win16::kernel::ReadTextFile(path);
     if (!file)
         return table;
-    std::string content;
-    char buffer[8192];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        content.append(buffer, n);
-    std::fclose(file);
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : file->lines) {
         const std::size_t tab = line.find('\t');
         if (line.empty() || line[0] == '#' || tab == std::string::npos || tab == 0)
             continue;
