@@ -1,4 +1,5 @@
 // Program start: WinExec splits a command line, finds the program and starts it detached.
+#include "kernel_private.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
 
@@ -21,6 +22,8 @@
 #endif
 
 namespace {
+
+using win16::kernel::Lower;
 
 // The platform's error codes of a failed program start.
 constexpr UINT kOutOfResources = 0;
@@ -53,13 +56,6 @@ std::vector<std::string> SplitWords(const std::string& line) {
     if (inWord)
         words.push_back(word);
     return words;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {

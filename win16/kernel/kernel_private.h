@@ -9,6 +9,14 @@
 
 namespace win16::kernel {
 
+// ASCII letters to lower case; file and module names are matched without case this way.
+inline std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 // ---- module.cpp: the module table of this process ----
 // Registers the running program's executable as a module and returns its instance handle.
 HINSTANCE RegisterProgramModule(const std::string& executablePath);

@@ -49,13 +49,6 @@ HINSTANCE NewHandle() {
     return 0;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The base name of a name given through the API, without directory or extension.
 std::string BaseName(LPCSTR apiName) {
     std::string name = SystemPath(apiName);
