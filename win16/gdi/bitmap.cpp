@@ -1,5 +1,6 @@
 // Bitmaps: compatible bitmaps, bitmaps from the program's resources and the OEM bitmaps.
 #include "gdi_private.h"
+#include "../kernel/kernel_private.h"
 
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -27,16 +28,14 @@ HBITMAP AddBitmap(QImage image) {
     return AddObject(std::move(object));
 }
 
+// The module's resource folder name, as the string tables name it: "korva2" for libkorva2.so.
 QString ModuleBaseName(HINSTANCE instance) {
     char path[512] = {};
     const int16_t n = GetModuleFileName(instance, path, sizeof path);
     if (n <= 0)
         return {};
-    QString name = QString::fromStdString(Cp932ToUtf8(std::string_view(path, size_t(n))));
-    name = name.mid(std::max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
-    if (const int dot = name.lastIndexOf('.'); dot > 0)
-        name.truncate(dot);
-    return name.toLower();
+    return QString::fromStdString(
+        win16::kernel::ModuleName(Cp932ToUtf8(std::string_view(path, size_t(n)))));
 }
 
 // The raised button face the OEM pictures sit on.
