@@ -1,0 +1,22 @@
+// Exports of libkorva2.so's job option editor: the editor, its pages, the scroll-type defaults.
+#pragma once
+
+#include "win16/types.h"
+
+WIN16_BEGIN_DECLS
+
+// Runs the editor modally on record (0 = a new job from the default job). Returns the edited
+// handle on OK; 0 on cancel, after freeing the block it was given.
+WINAPI_EXPORT HGLOBAL _SHOWOPTIONDIALOG(HWND owner, HGLOBAL record, HINSTANCE ctl3d);
+// Runs the scroll-type defaults dialog modally; nonzero when the user confirmed.
+WINAPI_EXPORT int16_t DIALOGSCROLLDEFAULT(HWND owner);
+
+// The frame's and the pages' dialog procedures (the pages are called by the frame only).
+WINAPI_EXPORT BOOL CALLBACK OPTIONMAINWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+WINAPI_EXPORT BOOL CALLBACK MSGOPTWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+WINAPI_EXPORT BOOL CALLBACK PROCOPTWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+WINAPI_EXPORT BOOL CALLBACK TIMEROPTWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+WINAPI_EXPORT BOOL CALLBACK BOOKOPTWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+WINAPI_EXPORT BOOL CALLBACK SCRDEFWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+WIN16_END_DECLS
