@@ -1,4 +1,5 @@
-// Exports of libkorva2.so's job option editor: the editor, its pages, the scroll-type defaults.
+// Exports of libkorva2.so's job option editor: the editor, its pages, the scroll-type defaults,
+// and the dialog-message filter.
 #pragma once
 
 #include "win16/types.h"
@@ -18,5 +19,12 @@ WINAPI_EXPORT BOOL CALLBACK PROCOPTWNDPROC(HWND dialog, UINT message, WPARAM wPa
 WINAPI_EXPORT BOOL CALLBACK TIMEROPTWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 WINAPI_EXPORT BOOL CALLBACK BOOKOPTWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 WINAPI_EXPORT BOOL CALLBACK SCRDEFWNDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct tagMSG;
+// Nonzero when message was a keyboard message of the modeless dialog and has been handled.
+WINAPI_EXPORT BOOL FILTERDLGMESSAGE(HWND dialog, struct tagMSG* message);
+
+// The frame's store request to the page shown: copy its controls into the record.
+#define WM_OPTIONSTORE (WM_USER + 200)
 
 WIN16_END_DECLS

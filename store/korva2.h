@@ -36,8 +36,6 @@ WINAPI_EXPORT int16_t ISEXECUTEMSG(HGLOBAL record);
 WINAPI_EXPORT int16_t ISEXECUTEPROC(HGLOBAL record);
 WINAPI_EXPORT char STRINGSPLIT(char** cursor, char* token, const char* delimiters);
 WINAPI_EXPORT int16_t SETDUMPMODE(int16_t flag);
-// Nonzero when message was a keyboard message of the modeless dialog and has been handled.
-WINAPI_EXPORT BOOL FILTERDLGMESSAGE(HWND dialog, struct tagMSG* message);
 
 WIN16_END_DECLS
 

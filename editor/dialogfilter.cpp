@@ -1,5 +1,5 @@
-// The store's dialog-message filter, for message loops that run a modeless dialog.
-#include "korva2.h"
+// The dialog-message filter, for message loops that run a modeless dialog.
+#include "optioneditor.h"
 
 #include "win16/dialogs.h"
 

@@ -1,5 +1,5 @@
-// Tests of store/dialogfilter.cpp: the dialog-message filter for modeless dialog loops.
-#include "korva2.h"
+// Tests of editor/dialogfilter.cpp: the dialog-message filter for modeless dialog loops.
+#include "optioneditor.h"
 
 #include "win16/dialogs.h"
 

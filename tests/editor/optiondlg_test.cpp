@@ -1,0 +1,145 @@
+// Tests of editor/optiondlg.cpp: the frame, its page mechanism, OK and Cancel, as callers use it.
+#include "editor_support.h"
+
+#include "korva2.h"
+
+#include <filesystem>
+
+using namespace editortest;
+
+namespace {
+
+std::vector<int16_t> ControlsAfterPageArea(HWND frame) {
+    std::vector<int16_t> ids;
+    HWND h = GetWindow(GetDlgItem(frame, 1005), GW_HWNDNEXT);
+    for (; h; h = GetWindow(h, GW_HWNDNEXT))
+        ids.push_back(int16_t(GetDlgCtrlID(h)));
+    return ids;
+}
+
+TEST(OptionFrame, NewJobStartsFromTheBuiltInValues) {
+    HWND shown = 0;
+    const HGLOBAL h = RunEditor(0, [&](HWND frame) {
+        shown = frame;
+        EXPECT_EQ(ShownPage(frame), 0);
+        EXPECT_NE(GetProp(frame, "OptionGlobal"), 0);
+        EXPECT_EQ(GetProp(frame, "Ctl3dInst"), 0);
+        EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETCOUNT, 0, 0), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETITEMDATA, WPARAM(i), 0), 109 + i);
+        Ok(frame);
+    });
+    ASSERT_NE(h, 0);
+    const JOBRECORD r = Record(h);
+    const JOBRECORD expected = NewJob();
+    EXPECT_EQ(std::memcmp(&r, &expected, sizeof r), 0) << "nothing but the built-in values";
+    EXPECT_FALSE(IsWindow(shown));
+    GlobalFree(h);
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST(OptionFrame, NewJobTakesTheDefaultJobAsANewRecord) {
+    JOBRECORD stored = NewJob();
+    std::strcpy(stored.MessageText, SJ("既定のメッセージ"));
+    stored.Speed = 120;
+    ASSERT_EQ(KORFILESAVE("KOR2DEF.DAT", &stored), 1);
+    ASSERT_EQ(stored.RecordNo, 0);
+
+    const HGLOBAL h = RunEditor(0, Ok);
+    const JOBRECORD r = Record(h);
+    EXPECT_EQ(r.RecordNo, -1) << "not taken for the stored default";
+    EXPECT_STREQ(r.MessageText, SJ("既定のメッセージ"));
+    EXPECT_EQ(r.Speed, 120);
+    GlobalFree(h);
+}
+
+TEST(OptionFrame, AMissingDefaultJobFileIsMadeAndTheBuiltInValuesKept) {
+    const HGLOBAL h = RunEditor(0, Ok);
+    EXPECT_STREQ(Record(h).MessageText, "Message");
+    EXPECT_TRUE(std::filesystem::exists("KOR2DEF.DAT"));
+    GlobalFree(h);
+}
+
+TEST(OptionFrame, AProgramJobOpensOnItsPageAndStaysOne) {
+    JOBRECORD job = NewJob();
+    job.JobType = JOB_PROGRAM;
+    std::strcpy(job.ProgramName, "/usr/bin/xterm -e top");
+    const HGLOBAL h = NewBlock(job);
+    EXPECT_EQ(RunEditor(h, [](HWND frame) {
+                  EXPECT_EQ(ShownPage(frame), 1);
+                  EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETCURSEL, 0, 0), 1);
+                  EXPECT_EQ(Text(frame, 113), "/usr/bin/xterm -e top");
+                  Ok(frame);
+              }),
+              h)
+        << "the caller's block, edited in place";
+    EXPECT_EQ(Record(h).JobType, JOB_PROGRAM);
+    GlobalFree(h);
+}
+
+TEST(OptionFrame, ChangingToTheProgramPageMakesAProgramJob) {
+    const HGLOBAL h = NewBlock(NewJob());
+    RunEditor(h, [](HWND frame) {
+        ShowPage(frame, 1);
+        EXPECT_EQ(ShownPage(frame), 1);
+        Ok(frame);
+    });
+    EXPECT_EQ(Record(h).JobType, JOB_PROGRAM);
+    GlobalFree(h);
+}
+
+TEST(OptionFrame, CancelFreesTheCallersBlock) {
+    const HGLOBAL h = NewBlock(NewJob());
+    EXPECT_EQ(RunEditor(h, Cancel), 0);
+    EXPECT_EQ(GlobalSize(h), 0u) << "freed";
+    EXPECT_EQ(RunEditor(0, Cancel), 0);
+}
+
+// A page is built from its template into the frame: in template order behind the page area,
+// without the template's own marker, and gone when another page comes.
+TEST(OptionFrame, PagesAreBuiltInTemplateOrderAndReplaced) {
+    const HGLOBAL h = RunEditor(0, [](HWND frame) {
+        ShowPage(frame, 1);
+        EXPECT_EQ(ControlsAfterPageArea(frame), (std::vector<int16_t>{-1, 113, 114}));
+        ShowPage(frame, 3);
+        EXPECT_EQ(GetDlgItem(frame, 113), 0) << "the program page's controls are gone";
+        EXPECT_EQ(ControlsAfterPageArea(frame), (std::vector<int16_t>{-1, 150}));
+        for (int16_t id : {1, 2, 1004, 111, 112, 1005})
+            EXPECT_NE(GetDlgItem(frame, id), 0) << id << " belongs to the frame";
+        Ok(frame);
+    });
+    GlobalFree(h);
+}
+
+// The frame's flags are kept from whichever page is shown when they change.
+TEST(OptionFrame, SaveAndAutoStartAreKeptFromEveryPage) {
+    for (int page : {0, 1, 2, 3}) {
+        const HGLOBAL h = NewBlock(NewJob());
+        RunEditor(h, [&](HWND frame) {
+            ShowPage(frame, page);
+            Click(frame, kSaveFlag);
+            Click(frame, kAutoStart);
+            ShowPage(frame, page == 1 ? 3 : 1); // the program page shows the record's flags
+            EXPECT_EQ(IsDlgButtonChecked(frame, kSaveFlag), 1u) << page;
+            EXPECT_EQ(IsDlgButtonChecked(frame, kAutoStart), 1u) << page;
+            Click(frame, kAutoStart);
+            Ok(frame);
+        });
+        const JOBRECORD r = Record(h);
+        EXPECT_EQ(r.SaveFlag, 1) << page;
+        EXPECT_EQ(r.AutoStart, 0) << page;
+        GlobalFree(h);
+    }
+}
+
+TEST(OptionFrame, AnEditorThatCannotBeMadeReturnsZeroAndFreesTheBlock) {
+    const std::filesystem::path empty = std::filesystem::current_path() / "no-share";
+    std::filesystem::create_directory(empty);
+    setenv("KORVAN_SHARE", empty.c_str(), 1);
+    const HGLOBAL h = NewBlock(NewJob());
+    EXPECT_EQ(_SHOWOPTIONDIALOG(0, h, 0), 0);
+    EXPECT_EQ(GlobalSize(h), 0u);
+    unsetenv("KORVAN_SHARE");
+}
+
+} // namespace
