@@ -9,7 +9,7 @@ WIN16_BEGIN_DECLS
 // Runs the editor modally on record (0 = a new job from the default job). Returns the edited
 // handle on OK; 0 on cancel, after freeing the block it was given.
 WINAPI_EXPORT HGLOBAL _SHOWOPTIONDIALOG(HWND owner, HGLOBAL record, HINSTANCE ctl3d);
-// Runs the scroll-type defaults dialog modally; nonzero when the user confirmed.
+// Runs the scroll-type defaults dialog modally; always 0 (each "set" is written at once).
 WINAPI_EXPORT int16_t DIALOGSCROLLDEFAULT(HWND owner);
 
 // The frame's and the pages' dialog procedures (the pages are called by the frame only).
