@@ -311,8 +311,8 @@ TEST_F(MessagePage, ConfirmingTheFontDialogWritesTheRecordAtOnce) {
 // ---- storing ----------------------------------------------------------------------------------
 
 TEST_F(MessagePage, StoreCopiesTheControlsAndMakesAMessageJob) {
-    Edit([](JOBRECORD& r) { r.JobType = JOB_PROGRAM; });
     Open();
+    Edit([](JOBRECORD& r) { r.JobType = JOB_PROGRAM; }); // as another page would have left it
     SetDlgItemText(frame_, 125, SJ("こんにちは"));
     Item(130, CB_SETCURSEL, 3);
     Item(131, CB_SETCURSEL, 0);
