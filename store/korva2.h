@@ -53,5 +53,10 @@ WINAPI_EXPORT void SetReadCursor(int16_t index);
 // 1 = done, -1 = no such record, -2 = failed (GETFILEERRORSTRING says why).
 WINAPI_EXPORT int16_t RemoveRecord(const char* fileName, int16_t index);
 
+// Section "FEEDBACK" of the profile: the mailbox after "TO:" and the signature of the about
+// box's mail templates, zero-terminated into buffer; the length is returned.
+WINAPI_EXPORT int16_t GetFeedbackTo(char* buffer, int16_t size);
+WINAPI_EXPORT int16_t GetFeedbackSignature(char* buffer, int16_t size);
+
 } // namespace korva2
 #endif

@@ -40,6 +40,28 @@ int16_t SetSetting(SettingId id, int16_t value) {
     return WritePrivateProfileString(kEnvironmentSection, kSettings[id].key, text, kProfileFile);
 }
 
+// The texts of the about box's mail templates, each declared once with its default: the
+// support mailbox's account code after "TO:" and the signature of the comments template.
+struct TextSetting {
+    const char* section;
+    const char* key;
+    const char* defaultText;
+};
+
+enum TextSettingId { FEEDBACK_TO, FEEDBACK_SIGNATURE };
+
+constexpr TextSetting kTextSettings[] = {
+    {"FEEDBACK", "TO", "korvan-support"},
+    {"FEEDBACK", "SIGNATURE", "Korvan support team"},
+};
+
+int16_t GetTextSetting(TextSettingId id, char* buffer, int16_t size) {
+    if (!buffer || size <= 0)
+        return 0;
+    const TextSetting& s = kTextSettings[id];
+    return GetPrivateProfileString(s.section, s.key, s.defaultText, buffer, size, kProfileFile);
+}
+
 void ScrollTypeKey(int16_t type, char (&key)[16]) {
     std::snprintf(key, sizeof key, kScrollTypeKeyFormat, type);
 }
@@ -108,4 +130,14 @@ int16_t SETPROFILESCROLLTYPE(int16_t type, int16_t fineness, int16_t speed) {
     char value[16];
     std::snprintf(value, sizeof value, "%d %d", fineness, speed);
     return WritePrivateProfileString(kScrollTypeSection, key, value, kProfileFile);
+}
+
+// The feedback templates' support address; returns its length.
+int16_t korva2::GetFeedbackTo(char* buffer, int16_t size) {
+    return GetTextSetting(FEEDBACK_TO, buffer, size);
+}
+
+// The comments template's signature; returns its length.
+int16_t korva2::GetFeedbackSignature(char* buffer, int16_t size) {
+    return GetTextSetting(FEEDBACK_SIGNATURE, buffer, size);
 }
