@@ -16,10 +16,10 @@ void CallCtl3d(HINSTANCE library, const char* name, HINSTANCE instance) {
 
 } // namespace
 
-HINSTANCE platform::LoadCtl3d(HINSTANCE instance, LPCSTR title) {
+HINSTANCE platform::LoadCtl3d(HINSTANCE instance, LPCSTR title, HWND owner) {
     const HINSTANCE library = LoadLibrary("CTL3D.DLL");
     if (library < 32) {
-        MessageBox(0, SJ("CTL3D.DLL のロードに失敗しました。"), title, MB_OK | MB_ICONINFORMATION);
+        MessageBox(owner, SJ("CTL3D.DLL のロードに失敗しました。"), title, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     CallCtl3d(library, "Ctl3dRegister", instance);

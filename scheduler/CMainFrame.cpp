@@ -72,7 +72,7 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
     // Minimizing the bar makes the icon the form of the next start.
     if (nType == SIZE_MINIMIZED) {
         SETPROFILEICONIC(1);
-        CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), 111, MF_BYCOMMAND | MF_UNCHECKED);
+        CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), kCmdToggleButtons, MF_BYCOMMAND | MF_UNCHECKED);
         ::DrawMenuBar(m_hWnd);
     }
 }

@@ -7,6 +7,7 @@
 #include "win16/user.h"
 
 #include <ctime>
+#include <string>
 
 class CBitmapButton;
 class CProcComboBox;
@@ -24,6 +25,20 @@ enum : UINT {
     WM_KOR_STOPJOB = WM_USER + 109,    // stop a shown or waiting job
     WM_KOR_HANDOVER = WM_USER + 110,   // a board hands its job to the waiting list
     WM_KOR_EDITED = WM_USER + 112,     // a shown job's record was edited in place
+};
+
+// Commands of the bar's buttons, the launcher and the system menu.
+enum : UINT {
+    kCmdJob = 106,
+    kCmdGo = 108,
+    kCmdIn = 109,
+    kCmdToggle3D = 110,
+    kCmdToggleButtons = 111,
+    kCmdJobBook = 180,
+    kCmdHelp = 181,
+    kCmdEnvironment = 182,
+    kCmdExit = 183,
+    kCmdAbout = 0xE140, // the framework's about command
 };
 
 inline constexpr char kMainClassName[] = "Korva2MainClass";
@@ -50,6 +65,8 @@ class CMainFrame : public CFrameWnd {
     virtual BOOL CreateButtons();
     virtual BOOL CreateBitmapButton(CBitmapButton** ppButton, UINT id, LPCSTR name);
     virtual void DestroyButtons();
+    // The system menu's items: the bar's commands, and restoring the icon makes a new job.
+    virtual void SysCommand(UINT nID);
     // The job machinery.
     virtual void SaveJob(HGLOBAL hJob);
     virtual void StartJobFromRecord(JOBRECORD record);
@@ -60,6 +77,11 @@ class CMainFrame : public CFrameWnd {
     // The launcher's command lines in the profile: read at creation, new ones written at the end.
     virtual void LoadLauncherList();
     virtual void SaveLauncherList();
+    // Three-dimensional dialogs on or off, loading or freeing the library, and bar or icon.
+    virtual void Toggle3D();
+    virtual void ToggleButtons();
+    virtual void Enable3D();
+    virtual void Disable3D();
     virtual void CloseScreenSaver();
     virtual BOOL IsScreenSaverWindow(HWND hWnd);
 
@@ -73,8 +95,11 @@ class CMainFrame : public CFrameWnd {
     void OnDestroy() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnTimer(UINT nIDEvent) override;
-    // The bar's buttons; commands without a handler yet do nothing.
+    // The bar's buttons, the launcher's two buttons and the about command.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSysCommand(UINT nID, LPARAM lParam) override;
+    // Dropped files become launcher entries.
+    void OnDropFiles(HDROP hDrop) override;
     // The private messages from boards and the job book; false when message is none of them.
     BOOL OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // The local time the scan compares with.
@@ -92,6 +117,22 @@ class CMainFrame : public CFrameWnd {
     CButton* m_pGoButton = nullptr;
 
   private:
+    // One command of the bar or the system menu; false when id names none.
+    BOOL RunCommand(UINT id);
+    void OnJob();
+    void OnEnvironment();
+    void OnHelp();
+    void OnExit();
+    void OnAbout();
+    void OnGo();
+    void OnIn();
+    // The launcher's entry at index, or its edit field's text.
+    std::string LauncherEntry(int index) const;
+    std::string LauncherEditText() const;
+    // The first entry that begins with text, compared exactly; -1 when none does.
+    int FindLauncherEntry(const std::string& text) const;
+    // Adds text as a new entry unless an entry begins with it.
+    void RegisterLauncherEntry(const std::string& text);
     // Starts a program job and frees its record, started or not.
     void RunProgramJob(HGLOBAL hJob);
     // Serves sends until the board just started announces its window, or gives up.

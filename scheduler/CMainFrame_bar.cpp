@@ -26,7 +26,8 @@ struct ButtonSpec {
     const char* name; // window text and the stem of its four pictures
 };
 constexpr ButtonSpec kButtons[] = {
-    {106, "JOB"}, {180, "LIST"}, {182, "ENV"}, {181, "HELP"}, {183, "EXIT"},
+    {kCmdJob, "JOB"}, {kCmdJobBook, "LIST"}, {kCmdEnvironment, "ENV"}, {kCmdHelp, "HELP"},
+    {kCmdExit, "EXIT"},
 };
 static_assert(std::size(kButtons) == std::extent_v<decltype(CMainFrame::m_apButton)>);
 
@@ -39,12 +40,6 @@ static_assert(kLauncherStyle == 0x50200A52);
 constexpr DWORD kPushStyle = WS_CHILD | WS_VISIBLE;
 
 constexpr UINT kLauncherId = 107;
-constexpr UINT kGoId = 108;
-constexpr UINT kInId = 109;
-constexpr UINT kExitId = 183;
-constexpr UINT kToggle3DId = 110;
-constexpr UINT kToggleButtonsId = 111;
-constexpr UINT kAboutId = 0xE140;
 constexpr int kFieldHeight = 27;
 
 // The launcher's list in the profile: "APP0", "APP1", ... up to the first "*" or missing key.
@@ -101,15 +96,15 @@ void CMainFrame::BuildSystemMenu() {
         std::string text;
     };
     const Item items[] = {
-        {106, MenuText("仕事を請け負う(", 'O', "ﾗ", ")...")},
-        {180, MenuText("仕事を管理する(", 'L', "ﾘ", ")...")},
+        {kCmdJob, MenuText("仕事を請け負う(", 'O', "ﾗ", ")...")},
+        {kCmdJobBook, MenuText("仕事を管理する(", 'L', "ﾘ", ")...")},
         {0, {}},
-        {182, MenuText("動作環境設定(", 'E', "ｲ", ")...")},
-        {kToggle3DId, SJ("3D表示をする")},
-        {kToggleButtonsId, SJ("ﾎﾞﾀﾝ表示をする")},
+        {kCmdEnvironment, MenuText("動作環境設定(", 'E', "ｲ", ")...")},
+        {kCmdToggle3D, SJ("3D表示をする")},
+        {kCmdToggleButtons, SJ("ﾎﾞﾀﾝ表示をする")},
         {0, {}},
-        {kAboutId, MenuText("Korvanの宣伝(", 'A', "ﾁ", ")...")},
-        {181, MenuText("Korvanのヘルプ(", 'H', "ｸ", ")")},
+        {kCmdAbout, MenuText("Korvanの宣伝(", 'A', "ﾁ", ")...")},
+        {kCmdHelp, MenuText("Korvanのヘルプ(", 'H', "ｸ", ")")},
         {0, {}},
     };
     UINT position = 0;
@@ -121,8 +116,8 @@ void CMainFrame::BuildSystemMenu() {
     }
     menu->RemoveMenu(SC_SIZE, MF_BYCOMMAND);
     menu->RemoveMenu(SC_MAXIMIZE, MF_BYCOMMAND);
-    menu->CheckMenuItem(kToggle3DId, MF_BYCOMMAND | (GETPROFILE3D() == 1 ? MF_CHECKED : 0));
-    menu->CheckMenuItem(kToggleButtonsId,
+    menu->CheckMenuItem(kCmdToggle3D, MF_BYCOMMAND | (GETPROFILE3D() == 1 ? MF_CHECKED : 0));
+    menu->CheckMenuItem(kCmdToggleButtons,
                         MF_BYCOMMAND | (GETPROFILEICONIC() != 1 ? MF_CHECKED : 0));
     DrawMenuBar();
 }
@@ -149,11 +144,11 @@ BOOL CMainFrame::CreateButtons() {
         m_pLauncher->SetItemHeight(-1, kFieldHeight);
         m_pInButton = new CButton;
         if (!m_pInButton->Create("IN", kPushStyle, Rect(5 * w + 302, 2, 5 * w + 330, 27), this,
-                                 kInId))
+                                 kCmdIn))
             return FALSE;
         m_pGoButton = new CButton;
         if (!m_pGoButton->Create("Go", kPushStyle, Rect(5 * w + 331, 2, 5 * w + 360, 27), this,
-                                 kGoId))
+                                 kCmdGo))
             return FALSE;
         outerWidth = 5 * w + 365 + GetSystemMetrics(SM_CXBORDER);
     }
@@ -215,12 +210,7 @@ void CMainFrame::SaveLauncherList() {
     const int count = m_pLauncher->GetCount();
     std::vector<std::string> stored = LauncherValues();
     for (int i = 0; i < count; ++i) {
-        const int length = m_pLauncher->GetLBTextLen(i);
-        if (length < 0)
-            continue;
-        std::string text(size_t(length) + 1, '\0');
-        m_pLauncher->GetLBText(i, text.data());
-        text.resize(std::strlen(text.c_str()));
+        const std::string text = LauncherEntry(i);
         // Entries that came from the profile are there already; only new ones are written,
         // and a write changes what is stored for the entries after it.
         if (std::find(stored.begin(), stored.end(), text) != stored.end())
@@ -230,14 +220,12 @@ void CMainFrame::SaveLauncherList() {
     }
 }
 
-BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-    // The other commands come with their handlers; until then their buttons do nothing.
-    if (wParam == kExitId && HIWORD(lParam) == BN_CLICKED) {
-        // Every board closes without an end notice, then the scheduler goes.
-        for (int i = 0; i < m_pBoardGlobal->GetSize(); ++i)
-            ::SendMessage(m_pBoardGlobal->GetAt(i), WM_KOR_STOPBOARD, 0, 0);
-        DestroyWindow();
-        return TRUE;
-    }
-    return CFrameWnd::OnCommand(wParam, lParam);
+std::string CMainFrame::LauncherEntry(int index) const {
+    const int length = m_pLauncher ? m_pLauncher->GetLBTextLen(index) : -1;
+    if (length < 0)
+        return {};
+    std::string text(size_t(length) + 1, '\0');
+    m_pLauncher->GetLBText(index, text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }

@@ -1,0 +1,91 @@
+// CMainFrame: the launcher's commands — Go, IN and files dropped on the bar.
+#include "scheduler/CMainFrame.h"
+
+#include "scheduler/CProcComboBox.h"
+#include "win16/codepage.h"
+#include "win16/kernel.h"
+#include "win16/menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A command line as the profile keeps it: 255 bytes and the zero.
+constexpr int kLineBytes = 256;
+
+} // namespace
+
+std::string CMainFrame::LauncherEditText() const {
+    char text[kLineBytes] = {};
+    m_pLauncher->GetWindowText(text, sizeof text);
+    return text;
+}
+
+int CMainFrame::FindLauncherEntry(const std::string& text) const {
+    // Names and arguments are case-sensitive here, so entries are compared byte for byte.
+    const int count = m_pLauncher->GetCount();
+    for (int i = 0; i < count; ++i)
+        if (LauncherEntry(i).compare(0, text.size(), text) == 0)
+            return i;
+    return -1;
+}
+
+void CMainFrame::RegisterLauncherEntry(const std::string& text) {
+    if (FindLauncherEntry(text) < 0)
+        m_pLauncher->AddString(text.c_str());
+}
+
+void CMainFrame::OnGo() {
+    std::string commandLine = LauncherEditText();
+    if (commandLine.empty()) {
+        const int selected = m_pLauncher->GetCurSel();
+        if (selected < 0) {
+            MessageBox(SJ("起動するｱﾌﾟﾘｹｰｼｮﾝが指定されていません"));
+            return;
+        }
+        commandLine = LauncherEntry(selected);
+    }
+    // The line starts as typed: an upper-cased one would name other files and arguments.
+    const UINT result = WinExec(commandLine.c_str(), SW_SHOW);
+    if (result < 32) {
+        char text[kLineBytes + 64];
+        std::snprintf(text, sizeof text, SJ("%s の起動に失敗しました  CODE=%d\n"),
+                      commandLine.c_str(), int(result));
+        MessageBox(text);
+        return;
+    }
+    RegisterLauncherEntry(commandLine);
+}
+
+void CMainFrame::OnIn() {
+    const std::string commandLine = LauncherEditText();
+    if (commandLine.empty()) {
+        MessageBox(SJ("アプリケーション名が設定されていません"));
+        return;
+    }
+    RegisterLauncherEntry(commandLine);
+}
+
+void CMainFrame::OnDropFiles(HDROP hDrop) {
+    // Without the launcher there is no list to take the files: refuse them audibly.
+    if (!m_pLauncher) {
+        MessageBeep(0);
+        DragFinish(hDrop);
+        return;
+    }
+    const UINT count = DragQueryFile(hDrop, 0xFFFF, nullptr, 0);
+    std::string first;
+    for (UINT i = 0; i < count; ++i) {
+        char name[kLineBytes] = {};
+        DragQueryFile(hDrop, i, name, sizeof name);
+        if (!name[0])
+            continue;
+        RegisterLauncherEntry(name);
+        if (first.empty())
+            first = name;
+    }
+    DragFinish(hDrop);
+    if (!first.empty())
+        m_pLauncher->SetCurSel(FindLauncherEntry(first));
+}
