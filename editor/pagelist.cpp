@@ -86,10 +86,15 @@ void DrawPageList(const DRAWITEMSTRUCT* draw) {
                 SelectObject(memory, old);
                 DeleteDC(memory);
             }
+            // The label in the list's own font, as the list draws its text.
+            const HFONT font = HFONT(SendMessage(draw->hwndItem, WM_GETFONT, 0, 0));
+            const HGDIOBJ oldFont = font ? SelectObject(draw->hDC, font) : 0;
             const char* label = win16::Cp932Literal(kPages[index].label);
             SetBkMode(draw->hDC, TRANSPARENT);
             TextOut(draw->hDC, int16_t(draw->rcItem.left + 1),
                     int16_t(draw->rcItem.top + size.cy + 2), label, int16_t(std::strlen(label)));
+            if (oldFont)
+                SelectObject(draw->hDC, oldFont);
         }
         if (draw->itemState & ODS_FOCUS)
             DrawFocusRect(draw->hDC, &draw->rcItem);
