@@ -127,8 +127,12 @@ BOOL InitFrame(HWND frame, HGLOBAL record) {
     }
     SetProp(frame, kPropRecord, record);
     bool program = false;
-    if (RecordLock locked{frame})
+    if (RecordLock locked{frame}) {
         program = locked->JobType != JOB_MESSAGE;
+        // The flags are the frame's own: shown from the start, stored from every page.
+        CheckDlgButton(frame, ID_SAVE_FLAG, locked->SaveFlag ? 1 : 0);
+        CheckDlgButton(frame, ID_AUTO_START, locked->AutoStart ? 1 : 0);
+    }
     SendDlgItemMessage(frame, ID_PAGE_LIST, LB_SETCURSEL, program ? PAGE_PROGRAM : PAGE_MESSAGE,
                        0);
     SendMessage(frame, WM_COMMAND, ID_PAGE_LIST,

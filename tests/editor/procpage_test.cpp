@@ -1,0 +1,97 @@
+// Tests of editor/procpage.cpp: the program page's command line, flags and browse dialog.
+#include "editor_support.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+using namespace editortest;
+
+namespace {
+
+constexpr int16_t kCommandLine = 113, kBrowse = 114;
+
+TEST(ProgramPage, ShowsAndStoresTheCommandLineAndTheFlags) {
+    JOBRECORD job = NewJob();
+    std::strcpy(job.ProgramName, "/usr/bin/xterm");
+    job.SaveFlag = 1;
+    const HGLOBAL h = NewBlock(job);
+    RunEditor(h, [](HWND frame) {
+        ShowPage(frame, 1);
+        EXPECT_EQ(Text(frame, kCommandLine), "/usr/bin/xterm");
+        EXPECT_EQ(IsDlgButtonChecked(frame, kSaveFlag), 1u);
+        EXPECT_EQ(IsDlgButtonChecked(frame, kAutoStart), 0u);
+        SetDlgItemText(frame, kCommandLine, "/usr/bin/xterm -geometry 80x25 -e top");
+        Click(frame, kAutoStart);
+        Ok(frame);
+    });
+    const JOBRECORD r = Record(h);
+    EXPECT_STREQ(r.ProgramName, "/usr/bin/xterm -geometry 80x25 -e top") << "stored as typed";
+    EXPECT_EQ(r.JobType, JOB_PROGRAM);
+    EXPECT_EQ(r.AutoStart, 1);
+    EXPECT_EQ(r.SaveFlag, 1);
+    GlobalFree(h);
+}
+
+// The field holds 127 bytes; a longer text is cut there, never inside a two-byte character.
+TEST(ProgramPage, ALongCommandLineIsCutOnACharacterBoundary) {
+    const std::string ascii(200, 'x');
+    std::string kanji = std::string(126, 'y');
+    kanji += SJ("漢字");
+    const struct {
+        std::string typed;
+        std::string stored;
+    } cases[] = {
+        {ascii, std::string(127, 'x')},
+        {kanji, std::string(126, 'y')},
+        {std::string(125, 'z') + SJ("漢"), std::string(125, 'z') + SJ("漢")},
+    };
+    for (const auto& c : cases) {
+        const HGLOBAL h = NewBlock(NewJob());
+        RunEditor(h, [&](HWND frame) {
+            ShowPage(frame, 1);
+            SetDlgItemText(frame, kCommandLine, c.typed.c_str());
+            Ok(frame);
+        });
+        EXPECT_EQ(std::string(Record(h).ProgramName), c.stored) << c.typed.size();
+        GlobalFree(h);
+    }
+}
+
+TEST(ProgramPage, TheBrowseDialogStartsFromTheLastChosenPath) {
+    std::ofstream(QDir::current().filePath("EDIT.EXE").toStdString()) << "x";
+    const QString chosen = QDir::current().filePath("EDIT.EXE");
+    QStringList starts;
+    QString title;
+    win16::SetCommonDialogHook([&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(f, nullptr);
+        title = f->windowTitle();
+        starts.push_back(f->selectedFiles().value(0));
+        if (starts.size() == 1) {
+            f->selectFile(chosen);
+            d->accept();
+        } else {
+            d->reject();
+        }
+    });
+    const HGLOBAL h = NewBlock(NewJob());
+    RunEditor(h, [&](HWND frame) {
+        ShowPage(frame, 1);
+        Command(frame, kBrowse);
+        EXPECT_EQ(Text(frame, kCommandLine), chosen.toStdString());
+        EXPECT_EQ(SendDlgItemMessage(frame, kCommandLine, EM_GETSEL, 0, 0),
+                  MAKELONG(0, chosen.toUtf8().size()))
+            << "the whole path is selected";
+        SetDlgItemText(frame, kCommandLine, "typed by hand");
+        Command(frame, kBrowse);
+        EXPECT_EQ(Text(frame, kCommandLine), "typed by hand") << "a cancelled browse changes nothing";
+        Ok(frame);
+    });
+    win16::SetCommonDialogHook(nullptr);
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[1], chosen);
+    EXPECT_EQ(title, QString::fromUtf8("起動ファイルの参照"));
+    GlobalFree(h);
+}
+
+} // namespace
