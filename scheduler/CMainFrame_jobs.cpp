@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,14 +27,12 @@ void ShowStartFailure(HWND owner, const char* program, UINT code) {
 } // namespace
 
 void CMainFrame::StartAutomaticJobs() {
-    JOBRECORD record;
-    for (int16_t mode = KORFILE_FIRST;; mode = KORFILE_NEXT) {
-        std::memset(&record, 0, sizeof record);
-        if (KORFILEREAD(kJobFileName, &record, mode) != 1)
-            return;
+    // One read of the whole file; a broken file still starts the jobs before the fault.
+    std::vector<JOBRECORD> records;
+    korva2::ReadJobFile(kJobFileName, records);
+    for (const JOBRECORD& record : records)
         if (record.AutoStart == 1)
             StartJobFromRecord(record);
-    }
 }
 
 void CMainFrame::StartJobFromRecord(JOBRECORD record) {

@@ -1,14 +1,17 @@
-// The job file: header, reading by cursor, saving, removal; each call under the file's lock.
+// The job file: header, reading by cursor or whole, saving, removal; each call under its lock.
 #include "filelock.h"
 #include "store_private.h"
 
 #include "win16/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace korva2 {
 namespace detail {
@@ -88,6 +91,11 @@ struct JobFile {
         return -2;
     }
 
+    int Failed(const char* format) const {
+        SetError(format, name);
+        return -1;
+    }
+
     int16_t WriteHeader(int16_t count) const {
         const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
@@ -111,40 +119,69 @@ struct JobFile {
         return WriteHeader(0);
     }
 
-    // Reads the header into header; creates a missing or empty file. 1 or -2.
-    int16_t ReadHeader(uint8_t (&header)[JOBFILE_HEADER_SIZE]) const {
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opens the file for reading, -1 when that fails. Only a regular file is read: a pipe or a
+    // device could keep the read, and with it the file's lock, waiting for ever.
+    int OpenForReading() const {
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat status;
+        if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            close(fd);
+            errno = EINVAL;
+            return -1;
+        }
+        return fd;
+    }
+
+    // Opens the file and reads its checked header into header, creating a missing or empty
+    // file. The open descriptor for the caller to read on and close, or -1 (error text set).
+    int OpenChecked(uint8_t (&header)[JOBFILE_HEADER_SIZE]) const {
+        int fd = OpenForReading();
         if (fd < 0) {
             // Only a missing file is created: truncating one we may not read would lose it.
             if (errno != ENOENT)
-                return Fail(OpenFailedText());
+                return Failed(OpenFailedText());
             if (Create() != 1)
-                return -2;
-            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                return -1;
+            fd = OpenForReading();
             if (fd < 0)
-                return Fail(OpenFailedText());
+                return Failed(OpenFailedText());
         }
         ssize_t n = ReadAt(fd, header, sizeof header, 0);
-        close(fd);
-        if (n == JOBFILE_HEADER_SIZE) {
-            const std::string base = HeaderName(name);
-            if (std::strncmp(reinterpret_cast<const char*>(header), base.c_str(),
-                             JOBFILE_NAME_SIZE - 1) != 0)
-                return Fail(BrokenFileText());
-            return 1;
-        }
         if (n == 0) {
-            if (Create() != 1)
-                return -2;
-            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return Fail(OpenFailedText());
-            n = ReadAt(fd, header, sizeof header, 0);
             close(fd);
+            if (Create() != 1)
+                return -1;
+            fd = OpenForReading();
+            if (fd < 0)
+                return Failed(OpenFailedText());
+            n = ReadAt(fd, header, sizeof header, 0);
             if (n == JOBFILE_HEADER_SIZE)
-                return 1;
+                return fd;
         }
-        return Fail(HeaderFailedText());
+        if (n != JOBFILE_HEADER_SIZE) {
+            close(fd);
+            return Failed(HeaderFailedText());
+        }
+        const std::string base = HeaderName(name);
+        // A negative count promises no records and leaves no place to append one.
+        if (std::strncmp(reinterpret_cast<const char*>(header), base.c_str(),
+                         JOBFILE_NAME_SIZE - 1) != 0 ||
+            GetLE16(header + offsetof(JOBFILEHEADER, RecordCount)) < 0) {
+            close(fd);
+            return Failed(BrokenFileText());
+        }
+        return fd;
+    }
+
+    // Reads the checked header into header, as OpenChecked. 1 or -2.
+    int16_t ReadHeader(uint8_t (&header)[JOBFILE_HEADER_SIZE]) const {
+        const int fd = OpenChecked(header);
+        if (fd < 0)
+            return -2;
+        close(fd);
+        return 1;
     }
 
     int16_t WriteRecord(const JOBRECORD& record, int16_t index) const {
@@ -162,6 +199,36 @@ struct JobFile {
 
 int16_t CountOf(const uint8_t (&header)[JOBFILE_HEADER_SIZE]) {
     return GetLE16(header + offsetof(JOBFILEHEADER, RecordCount));
+}
+
+// A descriptor closed at the end of the call that opened it.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    explicit operator bool() const { return m_fd >= 0; }
+    operator int() const { return m_fd; }
+
+  private:
+    int m_fd;
+};
+
+// A record as every reader delivers it: decoded, its sizes made plausible unless the dump
+// flag is set, numbered by its place in the file.
+void Deliver(const uint8_t (&bytes)[JOBFILE_RECORD_SIZE], int16_t index, JOBRECORD* job) {
+    DecodeRecord(bytes, job);
+    if (DumpFlag() == 0) {
+        if (job->WindowWidth > 10000)
+            job->WindowWidth = 400;
+        if (job->WindowHeight > 10000)
+            job->WindowHeight = 0;
+    }
+    job->RecordNo = index;
 }
 
 } // namespace
@@ -224,21 +291,17 @@ int16_t RemoveRecord(const char* fileName, int16_t index) {
     const JobFile file(fileName);
     LOCK_JOB_FILE(file);
     uint8_t header[JOBFILE_HEADER_SIZE];
-    if (file.ReadHeader(header) != 1)
+    const Descriptor in(file.OpenChecked(header));
+    if (!in)
         return -2;
     const int16_t count = CountOf(header);
     if (index < 0 || index >= count)
         return -1;
-    const int in = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return file.Fail(OpenFailedText());
     // The new file takes the old one's place in one rename, so a reader sees one or the other.
     const std::string temporary = file.path + ".tmp";
     const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) {
-        close(in);
+    if (out < 0)
         return file.Fail(CreateFailedText());
-    }
     PutLE16(header + offsetof(JOBFILEHEADER, RecordCount), int16_t(count - 1));
     bool ok = WriteAt(out, header, sizeof header, 0);
     bool broken = false;
@@ -251,13 +314,43 @@ int16_t RemoveRecord(const char* fileName, int16_t index) {
         if (i != index)
             ok = WriteAt(out, bytes, sizeof bytes, RecordOffset(to++));
     }
-    close(in);
     ok = ok && !broken && fsync(out) == 0;
     ok = close(out) == 0 && ok;
     if (ok && rename(temporary.c_str(), file.path.c_str()) == 0)
         return 1;
     unlink(temporary.c_str());
     return file.Fail(broken ? BrokenFileText() : OutputFailedText());
+}
+
+int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records) {
+    records.clear();
+    const JobFile file(fileName);
+    LOCK_JOB_FILE(file);
+    uint8_t header[JOBFILE_HEADER_SIZE];
+    const Descriptor fd(file.OpenChecked(header));
+    if (!fd)
+        return -2;
+    const int16_t count = CountOf(header);
+    records.resize(size_t(count));
+    // A few large reads instead of one per record; a chunk stays small beside the records.
+    constexpr int kChunk = 64;
+    std::vector<uint8_t> chunk(size_t(kChunk) * JOBFILE_RECORD_SIZE);
+    for (int first = 0; first < count; first += kChunk) {
+        const int wanted = std::min(kChunk, count - first);
+        const ssize_t n =
+            ReadAt(fd, chunk.data(), size_t(wanted) * JOBFILE_RECORD_SIZE, RecordOffset(first));
+        const int whole = n < 0 ? 0 : int(n / JOBFILE_RECORD_SIZE);
+        for (int i = 0; i < whole; ++i)
+            Deliver(*reinterpret_cast<const uint8_t(*)[JOBFILE_RECORD_SIZE]>(
+                        chunk.data() + size_t(i) * JOBFILE_RECORD_SIZE),
+                    int16_t(first + i), &records[size_t(first + i)]);
+        if (whole < wanted) {
+            // As a walk would: the records before the one the file does not hold whole.
+            records.resize(size_t(first + whole));
+            return file.Fail(BrokenFileText());
+        }
+    }
+    return 1;
 }
 
 int16_t ReadCursor() {
@@ -289,7 +382,8 @@ int16_t KORFILEREAD(const char* fileName, void* record, int16_t mode) {
     const JobFile file(fileName);
     LOCK_JOB_FILE(file);
     uint8_t header[JOBFILE_HEADER_SIZE];
-    if (file.ReadHeader(header) != 1)
+    const Descriptor fd(file.OpenChecked(header));
+    if (!fd)
         return -2;
     const int16_t count = CountOf(header);
     switch (mode) {
@@ -311,24 +405,11 @@ int16_t KORFILEREAD(const char* fileName, void* record, int16_t mode) {
         return -1;
     if (!record)
         return -2;
-    const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return file.Fail(OpenFailedText());
     uint8_t bytes[JOBFILE_RECORD_SIZE];
-    const ssize_t n = ReadAt(fd, bytes, sizeof bytes, RecordOffset(g_cursor));
-    close(fd);
     // A record the header promises but the file does not hold whole is never delivered.
-    if (n != JOBFILE_RECORD_SIZE)
+    if (ReadAt(fd, bytes, sizeof bytes, RecordOffset(g_cursor)) != JOBFILE_RECORD_SIZE)
         return file.Fail(BrokenFileText());
-    auto* job = static_cast<JOBRECORD*>(record);
-    DecodeRecord(bytes, job);
-    if (DumpFlag() == 0) {
-        if (job->WindowWidth > 10000)
-            job->WindowWidth = 400;
-        if (job->WindowHeight > 10000)
-            job->WindowHeight = 0;
-    }
-    job->RecordNo = g_cursor;
+    Deliver(bytes, g_cursor, static_cast<JOBRECORD*>(record));
     return 1;
 }
 

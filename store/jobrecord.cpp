@@ -2,7 +2,9 @@
 #include "store_private.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace korva2 {
 
@@ -103,10 +105,59 @@ static_assert(FileOffsetOf(offsetof(JOBRECORD, Reserved3)) == 717);
 static_assert(FileOffsetOf(offsetof(JOBRECORD, ProgramName)) == 737);
 static_assert(FileOffsetOf(offsetof(JOBRECORD, Reserved4)) == 865);
 
+// On a little-endian machine a record's integers lie in memory as in the file, so the codec
+// is a list of copies; neighbours in both orders merge into one copy (Note with TimeSignal,
+// the fields from Speed on, ...), which makes reading a large file several times quicker.
+constexpr bool kCopyIntegers = std::endian::native == std::endian::little;
+
+struct Copy {
+    uint16_t file;
+    uint16_t memory;
+    uint16_t width;
+};
+
+struct CopyPlan {
+    std::array<Copy, kFieldCount> copies{};
+    size_t count = 0;
+};
+
+constexpr CopyPlan kCopyPlan = [] {
+    CopyPlan plan;
+    uint16_t at = 0;
+    for (const Field& f : kFileOrder) {
+        Copy* last = plan.count ? &plan.copies[plan.count - 1] : nullptr;
+        if (last && last->file + last->width == at && last->memory + last->width == f.offset)
+            last->width = uint16_t(last->width + f.width);
+        else
+            plan.copies[plan.count++] = {at, f.offset, f.width};
+        at = uint16_t(at + f.width);
+    }
+    return plan;
+}();
+
+// The plan's copies unrolled, so that each has a constant width the compiler turns into moves.
+template <bool ToFile, size_t... I>
+void CopyFields(const uint8_t* from, uint8_t* to, std::index_sequence<I...>) {
+    if constexpr (ToFile)
+        (std::memcpy(to + kCopyPlan.copies[I].file, from + kCopyPlan.copies[I].memory,
+                     kCopyPlan.copies[I].width),
+         ...);
+    else
+        (std::memcpy(to + kCopyPlan.copies[I].memory, from + kCopyPlan.copies[I].file,
+                     kCopyPlan.copies[I].width),
+         ...);
+}
+
+constexpr auto kCopies = std::make_index_sequence<kCopyPlan.count>();
+
 } // namespace
 
 void EncodeRecord(const JOBRECORD& record, uint8_t (&out)[JOBFILE_RECORD_SIZE]) {
     const auto* from = reinterpret_cast<const uint8_t*>(&record);
+    if constexpr (kCopyIntegers) {
+        CopyFields<true>(from, out, kCopies);
+        return;
+    }
     uint8_t* to = out;
     for (const Field& f : kFileOrder) {
         if (f.integer) {
@@ -131,6 +182,10 @@ void EncodeRecord(const JOBRECORD& record, uint8_t (&out)[JOBFILE_RECORD_SIZE]) 
 
 void DecodeRecord(const uint8_t (&in)[JOBFILE_RECORD_SIZE], JOBRECORD* record) {
     auto* to = reinterpret_cast<uint8_t*>(record);
+    if constexpr (kCopyIntegers) {
+        CopyFields<false>(in, to, kCopies);
+        return;
+    }
     const uint8_t* from = in;
     for (const Field& f : kFileOrder) {
         if (f.integer) {

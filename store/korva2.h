@@ -40,6 +40,10 @@ WINAPI_EXPORT int16_t SETDUMPMODE(int16_t flag);
 WIN16_END_DECLS
 
 #ifdef __cplusplus
+#include <vector>
+
+struct JOBRECORD;
+
 namespace korva2 {
 
 // The library's decimal conversion: the value of the leading run of digits, at most 32767.
@@ -57,6 +61,12 @@ WINAPI_EXPORT int16_t RemoveRecord(const char* fileName, int16_t index);
 // box's mail templates, zero-terminated into buffer; the length is returned.
 WINAPI_EXPORT int16_t GetFeedbackTo(char* buffer, int16_t size);
 WINAPI_EXPORT int16_t GetFeedbackSignature(char* buffer, int16_t size);
+
+// Reads every record of fileName under one lock and one open, each as KORFILEREAD would
+// deliver it (RecordNo set, sizes corrected unless dumping); creates a missing file. The read
+// cursor is left alone. 1 = done; -2 = failed (GETFILEERRORSTRING says why), and records
+// holds the ones before the first that the file does not hold whole.
+WINAPI_EXPORT int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records);
 
 } // namespace korva2
 #endif

@@ -12,7 +12,12 @@ namespace korjob {
 namespace {
 
 std::string Utf8(const char* cp932, size_t size) {
-    return win16::Cp932ToUtf8(std::string_view(cp932, strnlen(cp932, size)));
+    const std::string_view text(cp932, strnlen(cp932, size));
+    // Plain ASCII reads the same in both; a long list is mostly that and needs no converter.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return win16::Cp932ToUtf8(text);
+    return std::string(text);
 }
 
 template <size_t N> std::string Utf8(const char (&field)[N]) {

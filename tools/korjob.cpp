@@ -55,9 +55,9 @@ int StoreError() {
 }
 
 int List(const std::string& file) {
-    JOBRECORD record;
-    int16_t result = KORFILEREAD(file.c_str(), &record, KORFILE_FIRST);
-    for (; result == 1; result = KORFILEREAD(file.c_str(), &record, KORFILE_NEXT))
+    std::vector<JOBRECORD> records;
+    const int16_t result = korva2::ReadJobFile(file.c_str(), records);
+    for (const JOBRECORD& record : records)
         std::printf("%s\n", korjob::FormatListLine(record).c_str());
     return result == -2 ? StoreError() : kOk;
 }

@@ -1,12 +1,21 @@
-// Prints what appending, walking, picking and counting cost on a job file of 10,000 records.
+// Prints what appending, walking, reading whole, picking and counting cost on a job file of
+// 10,000 records, and what `korjob list` of it costs as a whole process beside its target.
 #include "jobrecord.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -19,6 +28,41 @@ void Report(const char* what, Clock::time_point start, int calls) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("%-34s %8.3f s total  %8.1f us per call  (%d calls)\n", what, seconds,
                 seconds * 1e6 / calls, calls);
+}
+
+struct ProcessTimes {
+    double wallMs = -1, cpuMs = -1;
+};
+
+// Medians of one `korjob list` from start to exit, its output thrown away: wall-clock time,
+// and processor time, which a busy machine inflates less.
+ProcessTimes KorjobList(int rounds) {
+    std::string program = std::string(BIN_DIR) + "/korjob";
+    std::string command = "list";
+    char* argv[] = {program.data(), command.data(), nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        pid_t pid = 0;
+        int status = 0;
+        rusage usage{};
+        if (posix_spawn(&pid, argv[0], &files, nullptr, argv, environ) != 0 ||
+            wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "korjob list failed\n");
+            return {};
+        }
+        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        cpu.push_back(ms(usage.ru_utime) + ms(usage.ru_stime));
+    }
+    posix_spawn_file_actions_destroy(&files);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 } // namespace
@@ -53,6 +97,21 @@ int main() {
         std::fprintf(stderr, "read %d of %d records\n", read, kRecords);
         return 1;
     }
+
+    constexpr int kWholeReads = 20;
+    std::vector<JOBRECORD> records;
+    start = Clock::now();
+    for (int i = 0; i < kWholeReads; ++i)
+        if (korva2::ReadJobFile(kFile, records) != 1 || records.size() != size_t(kRecords)) {
+            std::fprintf(stderr, "whole read failed\n");
+            return 1;
+        }
+    Report("read whole (ReadJobFile)", start, kWholeReads);
+
+    const ProcessTimes list = KorjobList(11);
+    std::printf("korjob list, whole process         %8.1f ms (target < 30 ms), %.1f ms processor"
+                "  (median of 11)\n",
+                list.wallMs, list.cpuMs);
 
     start = Clock::now();
     for (int i = 0; i < kRecords; ++i) {

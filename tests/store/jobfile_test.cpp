@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace storetest;
 namespace fs = std::filesystem;
@@ -263,17 +270,90 @@ TEST(JobFile, CountBeyondTheRecordsIsReportedBroken) {
     }
 }
 
-TEST(JobFile, AbsurdCountsGiveNoRecord) {
+TEST(JobFile, NegativeCountIsABrokenFile) {
     ASSERT_TRUE(AppendJobs(kJobs, 1));
     auto bytes = ReadBytes(kJobs);
     bytes[15] = 0xFE; // -2
     bytes[16] = 0xFF;
     WriteBytes(kJobs, bytes);
+    const std::string broken = "KOR2JOB.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです";
     JOBRECORD r = Job("x");
-    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_FIRST), -1);
-    EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_END), -1);
-    EXPECT_EQ(GETRECORDCOUNT(kJobs), -2);
-    EXPECT_EQ(KORFILESAVE(kJobs, &r), -2); // no index to append at
+    uint8_t header[37];
+    std::vector<JOBRECORD> all;
+    const std::pair<const char*, std::function<int16_t()>> calls[] = {
+        {"READHEADER", [&] { return READHEADER(kJobs, header); }},
+        {"KORFILEREAD", [&] { return KORFILEREAD(kJobs, &r, KORFILE_FIRST); }},
+        {"KORFILESAVE", [&] { return KORFILESAVE(kJobs, &r); }},
+        {"ReadJobFile", [&] { return korva2::ReadJobFile(kJobs, all); }},
+        {"RemoveRecord", [&] { return korva2::RemoveRecord(kJobs, 0); }},
+    };
+    for (const auto& [name, call] : calls) {
+        GETRECORDCOUNT("nodir/B.DAT"); // a text of its own before each call
+        EXPECT_EQ(call(), -2) << name;
+        EXPECT_EQ(ErrorText(), broken) << name;
+    }
+    EXPECT_EQ(GETRECORDCOUNT(kJobs), 0);
+    EXPECT_EQ(ReadBytes(kJobs), bytes); // nothing was written into it
+}
+
+// What a call returns and the error text it leaves, run in a child process that is killed
+// when it has not answered by the deadline; nothing when it hung.
+std::optional<std::string> CallWithDeadline(const std::function<int16_t()>& call) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        const int16_t result = call();
+        const std::string answer = std::to_string(result) + " " + ErrorText();
+        (void)!write(pipeFds[1], answer.data(), answer.size());
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string answer;
+    bool done = false;
+    pollfd fd{pipeFds[0], POLLIN, 0};
+    while (!done && poll(&fd, 1, 20000) > 0) {
+        char buffer[512];
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n > 0)
+            answer.append(buffer, size_t(n));
+        done = n == 0;
+    }
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    if (!done)
+        return std::nullopt;
+    return answer;
+}
+
+TEST(JobFile, PipesAndDevicesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo("PIPE.DAT", 0600), 0);
+    fs::create_symlink("/dev/null", "DEVICE.DAT");
+    fs::create_directory("FOLDER.DAT");
+    for (const char* name : {"PIPE.DAT", "DEVICE.DAT", "FOLDER.DAT"}) {
+        JOBRECORD r = Job("x");
+        uint8_t header[37];
+        std::vector<JOBRECORD> all;
+        const std::pair<const char*, std::function<int16_t()>> calls[] = {
+            {"READHEADER", [&] { return READHEADER(name, header); }},
+            {"KORFILEREAD", [&] { return KORFILEREAD(name, &r, KORFILE_FIRST); }},
+            {"KORFILESAVE", [&] { return KORFILESAVE(name, &r); }},
+            {"GETRECORDCOUNT", [&] { return GETRECORDCOUNT(name) == 0 ? -2 : 1; }},
+            {"ReadJobFile", [&] { return korva2::ReadJobFile(name, all); }},
+            {"RemoveRecord", [&] { return korva2::RemoveRecord(name, 0); }},
+        };
+        for (const auto& [function, call] : calls) {
+            const auto answer = CallWithDeadline(call);
+            ASSERT_TRUE(answer) << function << " on " << name << " did not return";
+            EXPECT_EQ(*answer, "-2 " + Text("%s のｵｰﾌﾟﾝに失敗しました", name))
+                << function << " on " << name;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo("PIPE.DAT"));
+    EXPECT_TRUE(fs::is_character_file("DEVICE.DAT"));
 }
 
 TEST(JobFile, FailedAppendKeepsTheCountAndReportsIt) {
@@ -336,6 +416,52 @@ TEST(JobFile, RemoveRecordRewritesTheFileWithoutIt) {
     EXPECT_EQ(r.RecordNo, 1);
     EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_NEXT), -1);
     EXPECT_FALSE(fs::exists(std::string(kJobs) + ".tmp"));
+}
+
+TEST(JobFile, WholeFileReadsAsAWalkDoes) {
+    ASSERT_TRUE(AppendJobs(kJobs, 150)); // more than one chunk of reading
+    JOBRECORD big = Job("big");
+    big.WindowWidth = 20000;
+    big.WindowHeight = 20000;
+    ASSERT_EQ(KORFILESAVE(kJobs, &big), 1);
+    for (int16_t dump : {0, 1}) {
+        SETDUMPMODE(dump);
+        std::vector<JOBRECORD> walked;
+        JOBRECORD r;
+        for (int16_t result = KORFILEREAD(kJobs, &r, KORFILE_FIRST); result == 1;
+             result = KORFILEREAD(kJobs, &r, KORFILE_NEXT))
+            walked.push_back(r);
+        korva2::SetReadCursor(7);
+        std::vector<JOBRECORD> all(3);
+        ASSERT_EQ(korva2::ReadJobFile(kJobs, all), 1) << ErrorText();
+        ASSERT_EQ(all.size(), 151u);
+        EXPECT_EQ(std::memcmp(all.data(), walked.data(), sizeof(JOBRECORD) * all.size()), 0);
+        EXPECT_EQ(all[150].WindowWidth, dump ? 20000 : 400);
+        EXPECT_EQ(all[150].RecordNo, 150);
+        EXPECT_EQ(korva2::ReadCursor(), 7); // the cursor is the walkers' own
+    }
+    SETDUMPMODE(0);
+}
+
+TEST(JobFile, WholeFileReadCreatesAMissingFileAndStopsAtACut) {
+    std::vector<JOBRECORD> all(2);
+    EXPECT_EQ(korva2::ReadJobFile(kJobs, all), 1);
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(fs::file_size(kJobs), 37u);
+
+    ASSERT_TRUE(AppendJobs(kJobs, 70));
+    auto bytes = ReadBytes(kJobs);
+    bytes.resize(37 + 915 * 66 + 100);
+    WriteBytes(kJobs, bytes);
+    EXPECT_EQ(korva2::ReadJobFile(kJobs, all), -2);
+    EXPECT_EQ(ErrorText(), "KOR2JOB.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです");
+    ASSERT_EQ(all.size(), 66u);
+    EXPECT_STREQ(all[65].MessageText, "job 65");
+
+    fs::copy_file(kJobs, "KOR2DEF.DAT");
+    EXPECT_EQ(korva2::ReadJobFile("KOR2DEF.DAT", all), -2);
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(ErrorText(), "KOR2DEF.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです");
 }
 
 } // namespace
