@@ -32,6 +32,10 @@ std::optional<StartCondition> ParseStart(const std::string& option, const std::s
 // How many values after the option name a start option takes (0 = not a start option).
 int StartOptionValues(const std::string& option);
 
+// The first character of a UTF-8 text that code page 932 has no code for, as UTF-8 (a byte
+// that is no UTF-8 as "\xNN"); nothing when the whole text fits.
+std::optional<std::string> FirstUnstorable(const std::string& utf8);
+
 // A decimal number within [low, high], the whole text.
 std::optional<int> ParseNumber(const std::string& text, int low, int high);
 

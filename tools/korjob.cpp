@@ -1,12 +1,16 @@
 // korjob: lists, shows, adds and removes the jobs of a job file from the command line.
 #include "jobtext.h"
 
+#include "scheduler/AddedJob.h"
 #include "win16/codepage.h"
+#include "win16/kernel.h"
+#include "win16/user.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@ namespace {
 
 constexpr const char* kDefaultFile = "KOR2JOB.DAT";
 constexpr const char* kDefaultJobFile = "KOR2DEF.DAT";
+constexpr const char* kMainClass = "Korva2MainClass";
 
 constexpr int kOk = 0;
 constexpr int kFailed = 1; // the store refused, or no such record
@@ -34,17 +39,30 @@ const char kUsageText[] =
     "  --yearly MM/DD HH:MM   every year on that date\n"
     "  --hourly MM            every hour at minute MM\n"
     "Other options:\n"
-    "  --auto                 start the job whenever the scheduler starts\n"
+    "  --auto                 start the job whenever the scheduler starts; a job with start\n"
+    "                         options is started so by default, since the scheduler waits\n"
+    "                         only for the jobs it starts\n"
+    "  --no-auto              keep the job out of the scheduler's start\n"
     "  --repeat N             close the message after N passes (0-999, 0 = never)\n"
     "  --effect T             scroll type 0-8\n"
     "  --file FILE            the job file to add to\n"
     "\n"
     "FILE defaults to KOR2JOB.DAT in the current directory. New jobs start from the\n"
-    "default job in KOR2DEF.DAT there. Texts are UTF-8.\n";
+    "default job in KOR2DEF.DAT there. Texts are UTF-8 and must fit code page 932.\n"
+    "While the scheduler runs on this desktop, a job added here takes effect at once, and\n"
+    "jobs are removed in its job book instead (remove renumbers the jobs after it).\n";
 
+// A bad argument: one line and where to read more.
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "korjob: %s\n\n%s", problem.c_str(), kUsageText);
+    std::fprintf(stderr, "korjob: %s\nsee korjob --help\n", problem.c_str());
     return kUsage;
+}
+
+// A text that would not survive the job file's code page, or nothing when it fits.
+std::optional<std::string> Unstorable(const std::string& what, const std::string& utf8) {
+    if (const auto character = korjob::FirstUnstorable(utf8))
+        return what + " holds " + *character + ", which code page 932 cannot store";
+    return std::nullopt;
 }
 
 int StoreError() {
@@ -78,6 +96,13 @@ int Show(int16_t index, const std::string& file) {
 }
 
 int Remove(int16_t index, const std::string& file) {
+    // Removing renumbers the records after it, and the scheduler and its boards keep record
+    // numbers: their next save would land in another job's record.
+    if (FindWindow(kMainClass, nullptr)) {
+        std::fprintf(stderr, "korjob: Korvan is running on this desktop; delete the job in its "
+                             "job book, or end Korvan first.\n");
+        return kFailed;
+    }
     const int16_t result = korva2::RemoveRecord(file.c_str(), index);
     if (result == -2)
         return StoreError();
@@ -87,6 +112,29 @@ int Remove(int16_t index, const std::string& file) {
         return kFailed;
     }
     return kOk;
+}
+
+// A running scheduler gets the new job at once, as if it had been made there; it takes a copy
+// of the block, so ours goes again when it has answered.
+void HandToScheduler(const JOBRECORD& record) {
+    const HWND main = FindWindow(kMainClass, nullptr);
+    if (!main)
+        return;
+    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    void* data = block ? GlobalLock(block) : nullptr;
+    if (!data) {
+        if (block)
+            GlobalFree(block);
+        std::fprintf(stderr, "korjob: the job is saved, but the running scheduler takes it only "
+                             "at its next start\n");
+        return;
+    }
+    std::memcpy(data, &record, JOBRECORD_SIZE);
+    GlobalUnlock(block);
+    if (SendMessage(main, scheduler::WM_KOR_ADDEDJOB, block, 0) != 1)
+        std::fprintf(stderr, "korjob: the job is saved, but the running scheduler takes it only "
+                             "at its next start\n");
+    GlobalFree(block);
 }
 
 // A new job as the option editor makes one: built-in values, then the default job.
@@ -107,6 +155,8 @@ void StartFromDefault(JOBRECORD* record) {
 int Add(bool program, const std::vector<std::string>& args) {
     if (args.empty())
         return Usage(program ? "add-program needs a command line" : "add-message needs a text");
+    if (const auto problem = Unstorable(program ? "the command line" : "the text", args[0]))
+        return Usage(*problem);
     JOBRECORD record;
     StartFromDefault(&record);
     const std::string text = win16::Utf8ToCp932(args[0]);
@@ -121,7 +171,7 @@ int Add(bool program, const std::vector<std::string>& args) {
     std::memcpy(field, text.data(), text.size());
     record.JobType = program ? JOB_PROGRAM : JOB_MESSAGE;
     record.SaveFlag = 1;
-    record.AutoStart = 0;
+    int autoStart = -1; // -1: as the start options decide
     std::memset(record.StartKind, 0, sizeof record.StartKind * 6);
 
     std::string file = kDefaultFile;
@@ -154,8 +204,8 @@ int Add(bool program, const std::vector<std::string>& args) {
             record.StartMinute[starts] = condition->minute;
             record.StartWeekday[starts] = condition->weekday;
             ++starts;
-        } else if (option == "auto") {
-            record.AutoStart = 1;
+        } else if (option == "auto" || option == "no-auto") {
+            autoStart = option == "auto" ? 1 : 0;
         } else if (option == "repeat") {
             const auto n = korjob::ParseNumber(args[++i], 0, 999);
             if (!n)
@@ -168,31 +218,45 @@ int Add(bool program, const std::vector<std::string>& args) {
             record.ScrollType = int16_t(*n);
         } else if (option == "file") {
             file = args[++i];
+            if (const auto problem = Unstorable("the file name", file))
+                return Usage(*problem);
         } else {
             return Usage("unknown option '" + arg + "'");
         }
     }
     record.TimerFlag = starts > 0 ? 1 : 0;
+    record.AutoStart = int16_t(autoStart >= 0 ? autoStart : record.TimerFlag);
     const std::string name = win16::Utf8ToCp932(file);
     if (KORFILESAVE(name.c_str(), &record) != 1)
         return StoreError();
     std::printf("%d\n", record.RecordNo);
+    std::fflush(stdout);
+    // Only the scheduler's own job file is the one it reads.
+    if (name == kDefaultFile)
+        HandToScheduler(record);
     return kOk;
 }
 
-// The optional FILE after a command's own arguments, as CP932.
-bool FileArgument(const std::vector<std::string>& args, size_t at, std::string* file) {
+// The optional FILE after a command's own arguments, as CP932; a problem when it is not one.
+std::string FileArgument(const std::string& command, const std::vector<std::string>& args,
+                         size_t at, std::string* file) {
     if (args.size() > at + 1)
-        return false;
-    *file = win16::Utf8ToCp932(args.size() == at + 1 ? args[at] : kDefaultFile);
-    return true;
+        return command + (at ? " takes a record number and at most a file name"
+                             : " takes at most a file name");
+    const std::string name = args.size() == at + 1 ? args[at] : kDefaultFile;
+    if (const auto problem = Unstorable("the file name", name))
+        return *problem;
+    *file = win16::Utf8ToCp932(name);
+    return "";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2)
-        return Usage("no command");
+    if (argc < 2) {
+        std::fprintf(stderr, "%s", kUsageText);
+        return kUsage;
+    }
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "-h" || command == "--help" || command == "help") {
@@ -201,16 +265,16 @@ int main(int argc, char** argv) {
     }
     std::string file;
     if (command == "list") {
-        if (!FileArgument(args, 0, &file))
-            return Usage("list takes at most a file name");
+        if (const std::string problem = FileArgument(command, args, 0, &file); !problem.empty())
+            return Usage(problem);
         return List(file);
     }
     if (command == "show" || command == "remove") {
         const auto index = args.empty() ? std::nullopt : korjob::ParseNumber(args[0], 0, 32767);
         if (!index)
             return Usage(command + " needs a record number");
-        if (!FileArgument(args, 1, &file))
-            return Usage(command + " takes a record number and at most a file name");
+        if (const std::string problem = FileArgument(command, args, 1, &file); !problem.empty())
+            return Usage(problem);
         return command == "show" ? Show(int16_t(*index), file) : Remove(int16_t(*index), file);
     }
     if (command == "add-message" || command == "add-program")

@@ -1,17 +1,26 @@
-// korjob run as a program over job files made by the library, and its errors.
+// korjob run as a program over job files made by the library, its errors, and beside a
+// running scheduler.
 #include "jobrecord.h"
 
 #include "win16/codepage.h"
+#include "win16/kernel.h"
+#include "win16/program.h"
+#include "win16/user.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <tuple>
 
 extern char** environ;
 
@@ -128,6 +137,9 @@ TEST(Korjob, AddedJobsStartFromTheDefaultJobAndReadBack) {
     EXPECT_EQ(r.out, "0\n");
     r = Korjob({"add-program", "xterm", "--at", "06:30"});
     ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(Korjob({"add-message", "kept off", "--hourly", "10", "--no-auto"}).code, 0);
+    ASSERT_EQ(Korjob({"add-message", "no start times"}).code, 0);
+    ASSERT_EQ(Korjob({"add-message", "29th", "--yearly", "02/29", "09:00"}).code, 0);
 
     JOBRECORD m;
     ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &m, KORFILE_FIRST), 1);
@@ -156,12 +168,21 @@ TEST(Korjob, AddedJobsStartFromTheDefaultJobAndReadBack) {
     ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &p, KORFILE_NEXT), 1);
     EXPECT_EQ(p.JobType, JOB_PROGRAM);
     EXPECT_STREQ(p.ProgramName, "xterm");
-    EXPECT_EQ(p.AutoStart, 0);
+    EXPECT_EQ(p.AutoStart, 1); // the scheduler waits only for the jobs it starts
     EXPECT_EQ(p.StartKind[0], START_YEARLY);
     EXPECT_GE(p.StartMonth[0], 1);
     EXPECT_GE(p.StartDay[0], 1);
     EXPECT_EQ(p.StartHour[0], 6);
     EXPECT_EQ(p.StartMinute[0], 30);
+
+    for (const auto& [text, autoStart, timer] :
+         {std::tuple{"kept off", 0, 1}, {"no start times", 0, 0}, {"29th", 1, 1}}) {
+        JOBRECORD next;
+        ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &next, KORFILE_NEXT), 1);
+        EXPECT_STREQ(next.MessageText, text);
+        EXPECT_EQ(next.AutoStart, autoStart) << text;
+        EXPECT_EQ(next.TimerFlag, timer) << text;
+    }
 }
 
 TEST(Korjob, RemoveRewritesTheFileWithoutTheRecord) {
@@ -198,6 +219,12 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
         {{"add-message", "hi", "--daily", "25:00"}, 2, "bad value for --daily"},
         {{"add-message", "hi", "--weekday", "7", "10:00"}, 2, "bad value for --weekday"},
         {{"add-message", "hi", "--yearly", "13/01", "10:00"}, 2, "bad value for --yearly"},
+        {{"add-message", "hi", "--yearly", "02/30", "10:00"}, 2, "bad value for --yearly"},
+        {{"add-message", "hi", "--yearly", "04/31", "10:00"}, 2, "bad value for --yearly"},
+        {{"add-message", "予定 😀 と ☃"}, 2, "the text holds 😀, which code page 932 cannot"},
+        {{"add-program", "xterm -T ☃"}, 2, "the command line holds ☃"},
+        {{"add-message", "hi", "--file", "J😀.DAT"}, 2, "the file name holds 😀"},
+        {{"list", "\xFF.DAT"}, 2, "the file name holds \\xFF"},
         {{"add-message", "hi", "--repeat", "1000"}, 2, "--repeat"},
         {{"add-message", "hi", "--effect", "9"}, 2, "--effect"},
         {{"add-message", "hi", "--hourly"}, 2, "needs a value"},
@@ -211,8 +238,107 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
         const std::string shown = c.args.empty() ? "(none)" : c.args[0];
         EXPECT_EQ(r.code, c.code) << shown << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
+        // A bad argument gets one line and a pointer to the help, not the whole usage.
+        if (c.code == 2 && !c.args.empty()) {
+            EXPECT_EQ(r.err, "korjob: " + r.err.substr(8, r.err.find('\n') - 7) +
+                                 "see korjob --help\n")
+                << shown;
+        }
     }
     EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 3); // nothing was added by a refused call
+}
+
+// korjob beside a real scheduler on the same desktop, in the same data directory.
+class KorjobWithScheduler : public testing::Test {
+  protected:
+    void SetUp() override {
+        static char name[] = "korjob-test";
+        static char* argv[] = {name, nullptr};
+        HINSTANCE instance = 0, previous = 0;
+        LPSTR cmdLine = nullptr;
+        Win16InitProgram(1, argv, &instance, &previous, &cmdLine);
+    }
+    void TearDown() override { StopScheduler(); }
+
+    HWND StartScheduler() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::string kormain = std::string(BIN_DIR) + "/kormain";
+            execl(kormain.c_str(), kormain.c_str(), nullptr);
+            _exit(127);
+        }
+        HWND main = 0;
+        WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; });
+        if (main)
+            SendMessage(main, WM_NULL, 0, 0); // answered once its creation is over
+        return main;
+    }
+    void StopScheduler() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    // Polls until done() holds, answering what other processes send meanwhile.
+    static bool WaitUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            MSG msg;
+            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
+            usleep(10000);
+        }
+        return done();
+    }
+
+    pid_t pid_ = -1;
+};
+
+TEST_F(KorjobWithScheduler, RemoveIsRefusedWhileTheSchedulerRuns) {
+    JOBRECORD kept = Message("kept");
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &kept), 1);
+    ASSERT_NE(StartScheduler(), 0);
+    Result r = Korjob({"remove", "0"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "korjob: Korvan is running on this desktop; delete the job in its job book, "
+                     "or end Korvan first.\n");
+    EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 1);
+
+    StopScheduler();
+    ASSERT_TRUE(WaitUntil([] { return FindWindow("Korva2MainClass", nullptr) == 0; }));
+    r = Korjob({"remove", "0"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 0);
+}
+
+TEST_F(KorjobWithScheduler, AddedJobsTakeEffectInTheRunningScheduler) {
+    const HWND main = StartScheduler();
+    ASSERT_NE(main, 0);
+    // Two hours from now: the job waits and does not fire while the test runs.
+    const std::time_t later = std::time(nullptr) + 2 * 3600;
+    std::tm local{};
+    localtime_r(&later, &local);
+    char at[8];
+    std::snprintf(at, sizeof at, "%02d:%02d", local.tm_hour, local.tm_min);
+    Result r = Korjob({"add-message", "later", "--daily", at});
+    ASSERT_EQ(r.code, 0) << r.err;
+    constexpr UINT kTimeAt = WM_USER + 107;
+    HGLOBAL waiting = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (waiting = HGLOBAL(SendMessage(main, kTimeAt, 0, 0))); }));
+    {
+        const auto* job = static_cast<const JOBRECORD*>(GlobalLock(waiting));
+        ASSERT_NE(job, nullptr);
+        EXPECT_STREQ(job->MessageText, "later");
+        EXPECT_EQ(job->RecordNo, 0); // its later saves go to its own record
+        GlobalUnlock(waiting);
+    }
+
+    // A job without start times is started at once.
+    r = Korjob({"add-program", "touch started.txt"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(WaitUntil([] { return std::filesystem::exists("started.txt"); }));
+    EXPECT_EQ(SendMessage(main, kTimeAt, 1, 0), 0); // and does not wait
+    EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 2);
 }
 
 } // namespace
