@@ -6,8 +6,10 @@
 namespace board {
 namespace {
 
-constexpr int kInset = 5;     // the picture's left and top edge in the window
-constexpr int kZoomHold = 50; // ticks the last zoom frame stays up
+constexpr int kInset = 5;       // the picture's left and top edge in the window
+constexpr int kZoomHold = 50;   // ticks the last zoom frame stays up
+constexpr int kStripOffset = 5; // window row minus picture row of the strips
+constexpr int kBlindOffset = 6; // window row minus picture row of the blinds
 
 int16_t I16(int v) {
     return static_cast<int16_t>(v);
@@ -18,26 +20,24 @@ int StepOf(const TickInput& in) {
     return std::max(in.step, 1);
 }
 
-// Start rows of the upward strip: the picture's bottom when it fits the window, else the
-// window's own bottom.
-void StartBottomToTop(EffectState& st, const TickInput& in) {
-    if (in.textHeight <= in.clientHeight) {
-        st.yDest = I16(in.textHeight);
-        st.ySrc = I16(in.textHeight);
-    } else {
-        st.yDest = I16(in.clientHeight - 5);
-        st.ySrc = I16(in.clientHeight - 10);
-    }
+// Rows of the picture that can be seen when row r is drawn at y = r + offset: the inner
+// area ends at H - 5.
+int VisibleRows(const TickInput& in, int offset) {
+    return std::min(in.textHeight, in.clientHeight - 4 - offset);
 }
 
+// The upward strip starts below the last row that can be seen and places rows as the
+// downward strip does.
+void StartBottomToTop(EffectState& st, const TickInput& in) {
+    st.ySrc = I16(VisibleRows(in, kStripOffset));
+    st.yDest = I16(st.ySrc + kStripOffset);
+}
+
+// The upward blind starts one row below the last row that can be seen and places rows as
+// the downward blind does; its first draw lies just below the picture.
 void StartBlindUp(EffectState& st, const TickInput& in) {
-    if (in.textHeight <= in.clientHeight) {
-        st.yDest = I16(in.textHeight);
-        st.ySrc = I16(in.textHeight + 1);
-    } else {
-        st.yDest = I16(in.clientHeight - 5);
-        st.ySrc = I16(in.clientHeight - 9);
-    }
+    st.ySrc = I16(VisibleRows(in, kBlindOffset) + 1);
+    st.yDest = I16(st.ySrc + kBlindOffset);
     st.blindCount = I16(StepOf(in));
 }
 
@@ -150,7 +150,8 @@ void TopToBottom(Tick& t) {
     st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
     st.yDest = I16(st.yDest + t.s());
     st.ySrc = I16(st.ySrc + t.s());
-    if (st.yDest > t.th()) {
+    // The pass ends once the strip has passed the picture's last row.
+    if (st.ySrc >= t.th()) {
         t.NextPage();
         st.yDest = kInset;
         st.ySrc = 0;
@@ -166,7 +167,8 @@ void BottomToTop(Tick& t) {
     st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
     st.yDest = I16(st.yDest - t.s());
     st.ySrc = I16(st.ySrc - t.s());
-    if (st.yDest < kInset) {
+    // The pass ends once the strip lies wholly above the picture's first row.
+    if (st.ySrc <= -t.s()) {
         t.NextPage();
         StartBottomToTop(st, t.in);
         t.Clear();
@@ -206,7 +208,7 @@ void BlindUp(Tick& t) {
         return;
     }
     st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
-    for (int row = st.ySrc, y = st.yDest; row >= kInset; row -= t.s(), y -= t.s())
+    for (int row = st.ySrc, y = st.yDest; row >= 0; row -= t.s(), y -= t.s())
         t.Copy(st.cxBlt, 1, st.xSrc, row, st.xDest, y);
 }
 
@@ -223,6 +225,9 @@ void Zoom(Tick& t) {
     st.yDest = I16(st.yDest + dy);
     if (2 * st.xDest >= t.W() - 10 || 2 * st.yDest >= t.H() - 10) {
         st.zoomHold = I16(st.zoomHold + 1);
+        // The frame that stays up is the whole inner area, not the last one that fitted.
+        if (st.zoomHold == 1 && t.W() > 10 && t.H() > 10)
+            t.Stretch(kInset, kInset, t.W() - 10, t.H() - 10);
         if (st.zoomHold > kZoomHold) {
             InitializeEffect(st, t.in);
             t.Clear();
@@ -260,8 +265,14 @@ bool InitializeEffect(EffectState& st, const TickInput& in) {
         st.xSrc = 0;
         st.cxBlt = I16(in.textWidth);
         st.xDest = kInset;
-        st.yDest = kInset;
-        st.ySrc = in.scrollType == kTopToBottom ? 0 : -1;
+        // Both advance before they draw: the strip's first copy is the picture's top strip.
+        if (in.scrollType == kTopToBottom) {
+            st.ySrc = I16(-StepOf(in));
+            st.yDest = I16(kStripOffset - StepOf(in));
+        } else {
+            st.ySrc = -1;
+            st.yDest = kInset;
+        }
         return true;
     case kBottomToTop:
     case kBlindUp:

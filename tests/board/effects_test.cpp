@@ -204,13 +204,13 @@ TEST(EffectsTest, BlindPassLengthsAndWhereRowsLand) {
         int step;
         int clientHeight;
         int ticksPerPass;
-        int rowOffset; // window y minus picture row
-        int firstRow;  // lowest picture row ever drawn
+        int lastRow; // the lowest picture row inside the inner area
     } cases[] = {
-        {board::kBlindDown, 1, 40, 3, 6, 0}, {board::kBlindDown, 2, 40, 4, 6, 0},
-        {board::kBlindDown, 4, 40, 6, 6, 0}, {board::kBlindUp, 1, 40, 2, -1, 5},
-        {board::kBlindUp, 2, 40, 3, -1, 5},  {board::kBlindUp, 4, 40, 5, -1, 5},
-        {board::kBlindUp, 2, 16, 3, 4, 5}, // picture taller than the window
+        {board::kBlindDown, 1, 40, 3, 19}, {board::kBlindDown, 2, 40, 4, 19},
+        {board::kBlindDown, 4, 40, 6, 19}, {board::kBlindUp, 1, 40, 2, 19},
+        {board::kBlindUp, 2, 40, 3, 19},   {board::kBlindUp, 4, 40, 5, 19},
+        {board::kBlindDown, 2, 30, 4, 19}, {board::kBlindUp, 2, 30, 3, 19}, // a new job's window
+        {board::kBlindDown, 2, 16, 4, 5},  {board::kBlindUp, 2, 16, 3, 5},  // picture taller
     };
     const int th = 20;
     for (const auto& c : cases) {
@@ -228,16 +228,41 @@ TEST(EffectsTest, BlindPassLengthsAndWhereRowsLand) {
                 if (!visible)
                     continue;
                 EXPECT_EQ(visible->height, 1);
-                EXPECT_EQ(visible->yDest - visible->ySrc, c.rowOffset);
+                // Both blinds put the picture's row r at y = r + 6.
+                EXPECT_EQ(visible->yDest - visible->ySrc, 6);
                 EXPECT_EQ(visible->xDest, 5);
-                rows[visible->ySrc] = true;
+                if (visible->yDest <= c.clientHeight - 5) // inside the clip region
+                    rows[visible->ySrc] = true;
             }
         }
         EXPECT_EQ(sim.passEnds, std::vector<int>{c.ticksPerPass});
-        // All slats open at once: every row from the first drawable one is shown in a pass.
-        const int lastRow = c.clientHeight >= th ? th - 1 : c.clientHeight - 10;
+        // All slats open at once: every row that can be seen is shown in a pass.
         for (int row = 0; row < th; ++row)
-            EXPECT_EQ(rows[row], row >= c.firstRow && row <= lastRow) << "row " << row;
+            EXPECT_EQ(rows[row], row <= c.lastRow) << "row " << row;
+    }
+}
+
+// A strip pass wipes in every row once. The downward strip's later passes take a tick less
+// than its first: their top strip comes with the clear. The upward strip's clear starts
+// again below the picture, so all its passes take the same time.
+TEST(EffectsTest, StripPassLengths) {
+    const struct {
+        int16_t type;
+        int step;
+        int textHeight;
+        std::vector<int> passEnds;
+    } cases[] = {
+        {board::kTopToBottom, 1, 20, {21, 41}}, {board::kTopToBottom, 2, 20, {11, 21}},
+        {board::kTopToBottom, 4, 20, {6, 11}},  {board::kTopToBottom, 4, 13, {5, 9}},
+        {board::kBottomToTop, 1, 20, {21, 42}}, {board::kBottomToTop, 2, 20, {11, 22}},
+        {board::kBottomToTop, 4, 20, {6, 12}},  {board::kBottomToTop, 4, 13, {5, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " s " << c.step << " th " << c.textHeight);
+        BoardSim sim(c.type, 300, c.textHeight + 10, c.step, {100, c.textHeight, 'M'});
+        sim.RunPasses(2);
+        EXPECT_EQ(sim.passEnds, c.passEnds);
     }
 }
 
@@ -246,9 +271,9 @@ TEST(EffectsTest, StripAndBlindShowAWideTextPageByPage) {
         int16_t type;
         int rowOffset;
     } cases[] = {{board::kTopToBottom, 5},
-                 {board::kBottomToTop, 0},
+                 {board::kBottomToTop, 5},
                  {board::kBlindDown, 6},
-                 {board::kBlindUp, -1}};
+                 {board::kBlindUp, 6}};
     const int W = 300;
     const int tw = 500;
     for (const auto& c : cases) {
@@ -281,6 +306,7 @@ TEST(EffectsTest, StripAndBlindShowAWideTextPageByPage) {
     }
 }
 
+// The frame that stays up for the hold is the whole inner area.
 TEST(EffectsTest, ZoomGrowsInTheWindowsProportionsAndHoldsFiftyTicks) {
     BoardSim wide(board::kZoom, 400, 50, 1, {100, 20, 'M'});
     for (int n = 1; n <= 19; ++n) {
@@ -288,7 +314,9 @@ TEST(EffectsTest, ZoomGrowsInTheWindowsProportionsAndHoldsFiftyTicks) {
                   (std::vector<DrawOp>{Stretch(200 - 8 * n, 25 - n, 16 * n, 2 * n)}))
             << "tick " << n;
     }
-    for (int n = 20; n <= 69; ++n) {
+    EXPECT_EQ(wide.Tick().ops, (std::vector<DrawOp>{Stretch(5, 5, 390, 40)}));
+    EXPECT_EQ(wide.state().zoomHold, 1);
+    for (int n = 21; n <= 69; ++n) {
         const TickResult r = wide.Tick();
         EXPECT_TRUE(r.ops.empty()) << "tick " << n;
         EXPECT_FALSE(r.passEnded);
@@ -405,4 +433,127 @@ TEST(EffectsTest, TrimToPictureKeepsOnlyPixelsInside) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(board::TrimToPicture(c.op, 100, 20), c.visible);
+}
+
+namespace {
+
+// The window's pixels as the ops leave them: each holds the picture pixel it shows
+// (row * tw + column), or kEmpty for background and frame.
+class Screen {
+  public:
+    static constexpr int kEmpty = -1;
+
+    Screen(int width, int height, int tw, int th)
+        : w_(width), h_(height), tw_(tw), th_(th), cells_(size_t(width) * height, kEmpty) {}
+
+    void Apply(const TickResult& r) {
+        for (const DrawOp& op : r.ops) {
+            switch (op.kind) {
+            case DrawOp::Clear:
+                std::fill(cells_.begin(), cells_.end(), kEmpty);
+                break;
+            case DrawOp::Copy:
+                if (auto part = board::TrimToPicture(op, tw_, th_)) {
+                    for (int y = 0; y < part->height; ++y)
+                        for (int x = 0; x < part->width; ++x)
+                            Put(part->xDest + x, part->yDest + y,
+                                (part->ySrc + y) * tw_ + part->xSrc + x);
+                }
+                break;
+            case DrawOp::Stretch: // nearest pixel, as a plain scaled copy would take it
+                for (int y = 0; y < op.height; ++y)
+                    for (int x = 0; x < op.width; ++x)
+                        Put(op.xDest + x, op.yDest + y,
+                            (y * th_ / op.height) * tw_ + x * tw_ / op.width);
+                break;
+            }
+        }
+    }
+
+    int At(int x, int y) const { return cells_[size_t(y) * w_ + x]; }
+
+    // Columns [first, end) of every picture row r at (left + column, top + r), where the
+    // clip region lets the row be seen; the count of rows that are not.
+    int MissingRows(int left, int top, int first, int end) const {
+        int missing = 0;
+        for (int r = 0; r < th_; ++r) {
+            const int y = top + r;
+            if (y < 4 || y > h_ - 5)
+                continue;
+            for (int c = first; c < end; ++c) {
+                const int x = left + c - first;
+                if (x < 4 || x > w_ - 4 || At(x, y) != r * tw_ + c) {
+                    ++missing;
+                    break;
+                }
+            }
+        }
+        return missing;
+    }
+
+  private:
+    // Through the clip region: (4, 4) to (W - 3, H - 4), right and bottom excluded.
+    void Put(int x, int y, int value) {
+        if (x >= 4 && x < w_ - 3 && y >= 4 && y < h_ - 4)
+            cells_[size_t(y) * w_ + x] = value;
+    }
+
+    int w_, h_, tw_, th_;
+    std::vector<int> cells_;
+};
+
+} // namespace
+
+// In a new job's window (400 wide, the text's height plus 10) every effect shows every row of
+// the picture at its place: the strips, blinds and the zoom at the end of each pass's
+// drawing, the moving effects at the tick at which the whole picture is in.
+TEST(EffectsTest, EveryEffectShowsTheWholePictureAtItsPlace) {
+    const struct {
+        int16_t type;
+        int rowOffset; // window y of the picture's row 0
+    } types[] = {
+        {board::kRightToLeft, 5},      {board::kLeftToRight, 5},      {board::kTopToBottom, 5},
+        {board::kBottomToTop, 5},      {board::kBlindDown, 6},        {board::kBlindUp, 6},
+        {board::kRightToLeftBlink, 5}, {board::kLeftToRightBlink, 5}, {board::kZoom, 5}};
+    const int W = 400;
+    for (const auto& t : types) {
+        for (const int s : {1, 2, 4}) {
+            for (const int th : {15, 18, 21}) {
+                SCOPED_TRACE(testing::Message() << "type " << t.type << " s " << s << " th " << th);
+                const int tw = 150, H = th + 10;
+                BoardSim sim(t.type, W, H, s, {tw, th, 'M'});
+                Screen screen(W, H, tw, th);
+                Screen before = screen;
+                int wholeTicks = 0; // moving effects: ticks with the whole picture in
+                while (sim.passEnds.size() < 3) {
+                    before = screen;
+                    const TickResult r = sim.Tick();
+                    screen.Apply(r);
+                    if (t.type == board::kZoom) {
+                        if (!r.passEnded)
+                            continue;
+                        // The held frame: the whole picture stretched over the inner area.
+                        int wrong = 0;
+                        for (int y = 5; y < H - 5; ++y)
+                            for (int x = 5; x < W - 5; ++x)
+                                wrong += before.At(x, y) !=
+                                         ((y - 5) * th / (H - 10)) * tw + (x - 5) * tw / (W - 10);
+                        EXPECT_EQ(wrong, 0) << "pass " << sim.passEnds.size();
+                    } else if (t.type >= board::kTopToBottom && t.type <= board::kBlindUp) {
+                        if (r.passEnded)
+                            EXPECT_EQ(before.MissingRows(5, t.rowOffset, 0, tw), 0)
+                                << "pass " << sim.passEnds.size();
+                    } else {
+                        for (int x = 4; x + tw <= W - 4; ++x)
+                            wholeTicks += screen.At(x, t.rowOffset) == 0 &&
+                                          screen.MissingRows(x, t.rowOffset, 0, tw) == 0;
+                    }
+                }
+                if (t.type < board::kTopToBottom || t.type > board::kBlindUp) {
+                    if (t.type != board::kZoom)
+                        EXPECT_GE(wholeTicks, 3) << "the whole picture is in once a pass";
+                }
+            }
+        }
+    }
 }
