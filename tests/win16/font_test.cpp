@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 using gditest::MemoryDC;
 
@@ -123,7 +124,7 @@ TEST(TextOut, OpaqueFillsTheCellAndTransparentKeepsTheBackground) {
         EXPECT_TRUE(TextOut(mem.dc, 4, 5, text, 3));
         int yellow = 0, red = 0;
         for (QRgb p : mem.Pixels()) {
-            yellow += qRed(p) > 180 && qGreen(p) > 180; // glyph edges are smoothed
+            yellow += qRed(p) > 180 && qGreen(p) > 180;
             red += p == qRgb(255, 0, 0);
         }
         EXPECT_GT(yellow, 10);
@@ -138,6 +139,49 @@ TEST(TextOut, OpaqueFillsTheCellAndTransparentKeepsTheBackground) {
         }
         EXPECT_EQ(mem.At(4 + LOWORD(extent), 5), RGB(0, 0, 255)); // right of the cell
         EXPECT_EQ(mem.At(4, 5 + HIWORD(extent)), RGB(0, 0, 255)); // below the cell
+        SelectObject(mem.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+}
+
+// Only a font that asks for smoothing gets it: every other text is text colour on
+// background colour and nothing between.
+TEST(TextOut, SmoothedOnlyWhenTheFontAsksForIt) {
+    const struct {
+        BYTE quality;
+        bool smoothed;
+    } cases[] = {{DEFAULT_QUALITY, false},
+                 {DRAFT_QUALITY, false},
+                 {PROOF_QUALITY, false},
+                 {NONANTIALIASED_QUALITY, false},
+                 {ANTIALIASED_QUALITY, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.quality));
+        MemoryDC mem(120, 30, RGB(0, 0, 255));
+        LOGFONT lf{};
+        lf.lfHeight = -20;
+        lf.lfWeight = FW_BOLD;
+        lf.lfItalic = 1; // slanted strokes are where smoothing shows most
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        lf.lfQuality = c.quality;
+        std::strncpy(lf.lfFaceName, SJ("ＭＳ 明朝"), LF_FACESIZE - 1);
+        HFONT font = CreateFontIndirect(&lf);
+        SelectObject(mem.dc, font);
+        SetTextColor(mem.dc, RGB(255, 255, 0));
+        SetBkColor(mem.dc, RGB(0, 0, 255));
+        const char* text = SJ("表示の文字 Wy");
+        TextOut(mem.dc, 2, 2, text, int16_t(std::strlen(text)));
+        std::set<QRgb> colours;
+        int textPixels = 0;
+        for (QRgb p : mem.Pixels()) {
+            colours.insert(p);
+            textPixels += p == qRgb(255, 255, 0);
+        }
+        EXPECT_GT(textPixels, 50);
+        if (c.smoothed)
+            EXPECT_GT(colours.size(), 2u);
+        else
+            EXPECT_EQ(colours, (std::set<QRgb>{qRgb(255, 255, 0), qRgb(0, 0, 255)}));
         SelectObject(mem.dc, GetStockObject(SYSTEM_FONT));
         DeleteObject(font);
     }

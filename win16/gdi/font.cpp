@@ -77,6 +77,19 @@ const QFont& FontOfDC(const DeviceContext& dc) {
     return system;
 }
 
+// Text in a DC is smoothed only when its font asks for it, so that a picture of text holds
+// nothing but the text and the background colour; it is measured in the same font as it is
+// drawn. Controls keep their own look.
+QFont DrawingFontOfDC(const DeviceContext& dc) {
+    QFont font = FontOfDC(dc);
+    const Object* object = HeldObject(dc.font);
+    const bool smoothed =
+        object && object->kind == Kind::Font && object->logFont.lfQuality >= ANTIALIASED_QUALITY;
+    if (!smoothed)
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    return font;
+}
+
 QString TextOf(LPCSTR text, int16_t count) {
     if (!text || count <= 0)
         return {};
@@ -109,7 +122,7 @@ QFont FontFromLogFont(const LOGFONT& lf) {
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
-    if (lf.lfQuality == 3) // NONANTIALIASED_QUALITY
+    if (lf.lfQuality == NONANTIALIASED_QUALITY)
         font.setStyleStrategy(QFont::NoAntialias);
     if (lf.lfHeight < 0)
         font.setPixelSize(-lf.lfHeight);
@@ -183,7 +196,7 @@ BOOL GetTextExtentPoint(HDC handle, LPCSTR text, int16_t count, SIZE* size) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !size || count < 0)
         return FALSE;
-    const QFontMetrics fm(FontOfDC(*dc));
+    const QFontMetrics fm(DrawingFontOfDC(*dc));
     const int width = fm.horizontalAdvance(TextOf(text, count));
     size->cx = int16_t(std::min(width, 0x7FFF));
     size->cy = int16_t(fm.ascent() + fm.descent());
@@ -195,7 +208,7 @@ BOOL GetTextMetrics(HDC handle, TEXTMETRIC* tm) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !tm)
         return FALSE;
-    const QFont& font = FontOfDC(*dc);
+    const QFont font = DrawingFontOfDC(*dc);
     const QFontMetrics fm(font);
     const Object* object = HeldObject(dc->font);
     const LOGFONT lf = object && object->kind == Kind::Font ? object->logFont : LOGFONT{};
@@ -236,7 +249,7 @@ BOOL TextOut(HDC handle, int16_t x, int16_t y, LPCSTR text, int16_t count) {
     const QString str = TextOf(text, count);
     if (str.isEmpty())
         return TRUE;
-    const QFont& font = FontOfDC(*dc);
+    const QFont font = DrawingFontOfDC(*dc);
     const QFontMetrics fm(font);
     const QRect cell(x, y, fm.horizontalAdvance(str), fm.ascent() + fm.descent());
     QPainter painter;

@@ -105,6 +105,13 @@ typedef struct tagLOGBRUSH {
 #define FF_SWISS 0x20
 #define FF_MODERN 0x30
 
+// lfQuality: text is smoothed only for a font that asks for it.
+#define DEFAULT_QUALITY 0
+#define DRAFT_QUALITY 1
+#define PROOF_QUALITY 2
+#define NONANTIALIASED_QUALITY 3
+#define ANTIALIASED_QUALITY 4
+
 // lfHeight < 0: character height in pixels; > 0: cell height; 0: the default size.
 // lfFaceName is CP932.
 typedef struct tagLOGFONT {
