@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 using namespace boardtest;
 
@@ -16,10 +17,11 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-// A frame that lets the test see its menu.
+// A frame that lets the test see its menu and its picture.
 class ProbeFrame : public CBordFrame {
   public:
     HMENU Menu() const { return m_menuPopup.GetSafeHmenu(); }
+    HBITMAP Picture() const { return m_pBitmap ? HBITMAP(*m_pBitmap) : HBITMAP(0); }
 };
 
 // The program's application object; its frames are not its main window here.
@@ -64,6 +66,20 @@ class BordFrameTest : public testing::Test {
             }
         }
         return seen;
+    }
+
+    // The picture now shown, row by row.
+    std::vector<COLORREF> PicturePixels() const {
+        const SIZE size = m_frame->TextSize();
+        const HDC dc = CreateCompatibleDC(0);
+        const HGDIOBJ old = SelectObject(dc, m_frame->Picture());
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                pixels.push_back(GetPixel(dc, int16_t(x), int16_t(y)));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return pixels;
     }
 
     COLORREF Pixel(int x, int y) const {
@@ -321,4 +337,133 @@ TEST_F(BordFrameTest, TimeSignalShowsTheTimeForOnePass) {
     EXPECT_EQ(timeText.cx, expected.cx);
     EXPECT_EQ(timeText.cy, expected.cy);
     EXPECT_EQ(GlobalSize(m_block), 0u);
+}
+
+// The message picture holds the text colour and the background colour and nothing between.
+TEST_F(BordFrameTest, MessagePictureHoldsOnlyTheTwoColours) {
+    const struct {
+        const char* face;
+        int16_t height;
+        int16_t weight;
+        BYTE italic;
+    } fonts[] = {
+        {"標準明朝", 15, 400, 0}, {"ＭＳ ゴシック", -24, 700, 1}, {"ＭＳ 明朝", -40, 400, 0}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.face);
+        JOBRECORD record = FastRecord("色の数を数える Wy", SCROLL_BLIND_DOWN);
+        std::strncpy(record.FontFace, win16::Utf8ToCp932(f.face).c_str(),
+                     sizeof(record.FontFace) - 1);
+        record.FontHeight = f.height;
+        record.FontWeight = f.weight;
+        record.FontItalic = f.italic;
+        record.TextColor = RGB(0, 0, 128);
+        record.BackColor = RGB(255, 255, 192);
+        ASSERT_NE(Start(record), 0);
+        const std::vector<COLORREF> pixels = PicturePixels();
+        const std::set<COLORREF> colours(pixels.begin(), pixels.end());
+        EXPECT_EQ(colours, (std::set<COLORREF>{record.TextColor, record.BackColor}));
+        TearDown();
+    }
+}
+
+// In a new job's window (400 wide, the text's height plus 10) every effect shows every row of
+// its picture at its place: the strips, blinds and the zoom when a pass's drawing is done, the
+// moving effects when the whole picture is in. The tick to look at comes from the effect core.
+TEST_F(BordFrameTest, EveryEffectShowsTheWholeMessage) {
+    const struct {
+        int16_t type;
+        int rowOffset; // window y of the picture's row 0
+    } cases[] = {
+        {SCROLL_RIGHT_TO_LEFT, 5},       {SCROLL_LEFT_TO_RIGHT, 5},       {SCROLL_TOP_TO_BOTTOM, 5},
+        {SCROLL_BOTTOM_TO_TOP, 5},       {SCROLL_BLIND_DOWN, 6},          {SCROLL_BLIND_UP, 6},
+        {SCROLL_BLINK_RIGHT_TO_LEFT, 5}, {SCROLL_BLINK_LEFT_TO_RIGHT, 5}, {SCROLL_ZOOM, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        JOBRECORD record = FastRecord("全部が見える", c.type);
+        record.TextColor = kRed;
+        record.BackColor = kWhite;
+        const HWND hWnd = Start(record);
+        ASSERT_NE(hWnd, 0);
+        UpdateWindow(hWnd);
+        RECT client{};
+        GetClientRect(hWnd, &client);
+        const int W = client.right, H = client.bottom;
+        const SIZE text = m_frame->TextSize();
+        ASSERT_EQ(W, 400);
+        ASSERT_EQ(H, text.cy + 10);
+        const std::vector<COLORREF> picture = PicturePixels();
+
+        // The second pass: the tick before it ends, or the tick at which the whole picture is in.
+        const bool moving = c.type <= SCROLL_LEFT_TO_RIGHT || c.type >= SCROLL_BLINK_RIGHT_TO_LEFT;
+        const board::TickInput in{c.type,  W,       H,
+                                  text.cx, text.cy, board::StepForFineness(record.Fineness)};
+        board::EffectState state;
+        ASSERT_TRUE(board::InitializeEffect(state, in));
+        int passes = 0, look = 0, left = 5;
+        for (int n = 1; n < 5000 && !look; ++n) {
+            const board::TickResult r =
+                board::StepEffect(state, in, [&] { return ++passes, false; });
+            if (moving && c.type != SCROLL_ZOOM) {
+                for (const board::DrawOp& op : r.ops) {
+                    if (passes == 1 && op.kind == board::DrawOp::Copy && op.xSrc == 0 &&
+                        op.width == text.cx) {
+                        look = n;
+                        left = op.xDest;
+                    }
+                }
+            } else if (r.passEnded && passes == 2) {
+                look = n - 1;
+            }
+        }
+        ASSERT_GT(look, 0);
+        ASSERT_EQ(RunTicks(look), look);
+
+        std::set<COLORREF> colours;
+        for (int y = 4; y < H - 4; ++y)
+            for (int x = 4; x < W - 4; ++x)
+                colours.insert(Pixel(x, y));
+        EXPECT_EQ(colours, (std::set<COLORREF>{kRed, kWhite}));
+        if (c.type != SCROLL_ZOOM) {
+            int wrongRows = 0;
+            for (int y = 0; y < text.cy; ++y) {
+                for (int x = 0; x < text.cx; ++x) {
+                    if (Pixel(left + x, c.rowOffset + y) != picture[size_t(y * text.cx + x)]) {
+                        ++wrongRows;
+                        break;
+                    }
+                }
+            }
+            EXPECT_EQ(wrongRows, 0) << "of " << text.cy << " rows";
+        } else {
+            // The held frame is the picture stretched over the inner area: the rows one to
+            // one, the text's first and last columns where the stretch puts them.
+            int first = text.cx, last = -1;
+            for (int y = 0; y < text.cy; ++y) {
+                bool inPicture = false, onScreen = false;
+                for (int x = 0; x < text.cx; ++x) {
+                    if (picture[size_t(y * text.cx + x)] == kRed) {
+                        inPicture = true;
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+                }
+                for (int x = 5; x < W - 5; ++x)
+                    onScreen |= Pixel(x, 5 + y) == kRed;
+                EXPECT_EQ(onScreen, inPicture) << "row " << y;
+            }
+            int screenFirst = W, screenLast = -1;
+            for (int y = 5; y < H - 5; ++y) {
+                for (int x = 5; x < W - 5; ++x) {
+                    if (Pixel(x, y) == kRed) {
+                        screenFirst = std::min(screenFirst, x);
+                        screenLast = std::max(screenLast, x);
+                    }
+                }
+            }
+            const double scale = double(W - 10) / text.cx;
+            EXPECT_NEAR(screenFirst, 5 + first * scale, scale + 1);
+            EXPECT_NEAR(screenLast, 5 + (last + 1) * scale - 1, scale + 1);
+        }
+        TearDown();
+    }
 }
