@@ -12,6 +12,7 @@
 class CBitmapButton;
 class CProcComboBox;
 class CButton;
+class CDialog;
 
 // Private messages of the main window.
 enum : UINT {
@@ -89,6 +90,8 @@ class CMainFrame : public CFrameWnd {
     void DispatchJob(HGLOBAL hJob);
     // Reads the job file and dispatches every job marked for the automatic start.
     void StartAutomaticJobs();
+    // The job book, run modally; the boards' notices reach it while it is open.
+    void OpenJobBook();
 
   protected:
     int OnCreate(CREATESTRUCT* pCreate) override;
@@ -108,7 +111,7 @@ class CMainFrame : public CFrameWnd {
   public:
     CBitmapButton* m_apButton[5] = {};
     int16_t m_nTimerID = -1;
-    HWND m_pJobBook = 0; // the open job book's window, 0 while it is closed
+    CDialog* m_pJobBook = nullptr; // the job book while it is open
     CGlobal* m_pMsgGlobal = nullptr;
     CGlobal* m_pTimeGlobal = nullptr;
     CGlobal* m_pBoardGlobal = nullptr;

@@ -32,6 +32,9 @@ BOOL CMainFrame::RunCommand(UINT id) {
     case kCmdJob:
         OnJob();
         return TRUE;
+    case kCmdJobBook:
+        OpenJobBook();
+        return TRUE;
     case kCmdEnvironment:
         OnEnvironment();
         return TRUE;

@@ -1,6 +1,7 @@
 // CMainFrame: the private messages of the boards and the job book, with their results.
 #include "scheduler/CMainFrame.h"
 
+#include "afx/CDialog.h"
 #include "scheduler/AppTitle.h"
 #include "store/korva2.h"
 #include "store/recordlock.h"
@@ -35,8 +36,8 @@ WORD EntryOrZero(CGlobal* list, int index) {
 BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (message) {
     case WM_KOR_BOARDEND: {
-        if (RemoveValue(m_pMsgGlobal, wParam) && m_pJobBook)
-            ::SendMessage(m_pJobBook, message, wParam, lParam);
+        if (RemoveValue(m_pMsgGlobal, wParam) && m_pJobBook && m_pJobBook->m_hWnd)
+            ::SendMessage(m_pJobBook->m_hWnd, message, wParam, lParam);
         RemoveValue(m_pBoardGlobal, Word(lParam));
         *pResult = 1;
         return TRUE;
@@ -45,8 +46,8 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         const WORD oldJob = LOWORD(lParam);
         const WORD newJob = HIWORD(lParam);
         if (m_pMsgGlobal->Find(oldJob) >= 0) {
-            if (m_pJobBook)
-                ::SendMessage(m_pJobBook, message, 0, lParam);
+            if (m_pJobBook && m_pJobBook->m_hWnd)
+                ::SendMessage(m_pJobBook->m_hWnd, message, 0, lParam);
             // The job book's loop may have moved the entry: look for it again.
             const int index = m_pMsgGlobal->Find(oldJob);
             if (index >= 0)

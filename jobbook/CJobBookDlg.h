@@ -1,0 +1,92 @@
+// CJobBookDlg: the job book on template 110, with its saved and running views.
+#pragma once
+
+#include "afx/CButton.h"
+#include "afx/CDialog.h"
+#include "jobbook/CJobItemList.h"
+#include "jobbook/CKorListBox.h"
+
+#include <memory>
+
+// Notices that the scheduler forwards while the book is open.
+enum : UINT {
+    WM_BOOK_JOBENDED = WM_USER + 102,    // wParam: the job that ended
+    WM_BOOK_JOBREPLACED = WM_USER + 103, // lParam: low word old job, high word new job
+};
+
+// Switches and marks stay in the book's own copies until "完了"; edits through the option
+// editor or the info dialog change the record at once (for a running job, the live one).
+class CJobBookDlg : public CDialog {
+  public:
+    // scheduler: the main window that lists the running jobs and takes the requests;
+    // ctl3d: the 3D library's module handle while it is loaded, passed to the editor.
+    explicit CJobBookDlg(CWnd* scheduler = nullptr, HINSTANCE ctl3d = 0);
+    ~CJobBookDlg() override;
+
+    virtual void ShowFileList();
+    virtual void ShowStartList();
+    virtual void ViewChanged(int view);
+    virtual void FreeRecords();
+    virtual void FreeFileRecords();
+    virtual void FreeStartRecords();
+    virtual void LoadFileList();
+    virtual void LoadStartList();
+    // Puts the item's switches into its record before the record goes into the new file.
+    virtual void SaveFileRecord(JOBITEM* item);
+    virtual void RequestStop(HGLOBAL hJob);
+    virtual void RequestStart(HGLOBAL hJob);
+    virtual void SetFileTabs();
+    virtual void SetStartTabs();
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    CButton m_TimerButton;  // 148
+    CButton m_AutoButton;   // 121
+    CButton m_DeleteButton; // 122
+    CKorListBox m_List;     // 123
+    CButton m_SavedView;    // 104
+    CButton m_RunningView;  // 105
+    std::unique_ptr<CJobItemList> m_pFileList;
+    std::unique_ptr<CJobItemList> m_pStartList;
+
+  protected:
+    BOOL OnInitDialog() override;
+    // "完了": the new job file, then the running view's requests.
+    void OnOK() override;
+    // "取消": nothing is written and the running view's marks are dropped.
+    void OnCancel() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Label the action buttons after what a press will do to the selected item.
+    void UpdateButtons();
+    bool IsSavedView() const;
+    CJobItemList* CurrentList() const;
+
+  private:
+    void ShowSavedView();
+    void ShowRunningView();
+    void SelectFirstRow();
+    void ReplaceRow(int index, const JOBITEM& item);
+    // The three action buttons' one frame: selection, checks, change, row replaced.
+    void ActOnSelection(UINT button);
+    void ShowJobInfo();
+    void EditJob();
+    // After an edit: the item at index takes its fields from its record again.
+    void RefreshEdited(int index);
+    // A running job still listed by the scheduler under this handle, with a record that
+    // locks; saved jobs are the book's own and always live.
+    bool IsLive(const JOBITEM& item);
+    bool IsListedByScheduler(HGLOBAL hJob);
+    void OnJobEnded(HGLOBAL hJob);
+    void OnJobReplaced(HGLOBAL oldJob, HGLOBAL newJob);
+    // Gives every scheduler record that named a saved job the number of its new place.
+    void RenumberRunningRecords(const int16_t* newNumbers, int oldCount);
+    HWND Scheduler() const;
+    void Message(const char* text);
+
+    CWnd* m_pScheduler;
+    HINSTANCE m_hCtl3d;
+    bool m_bRecordsFreed = false;
+    bool m_bNoMemoryShown = false;
+};
