@@ -3,6 +3,7 @@
 
 #include "afx/CButton.h"
 #include "afx/CDialog.h"
+#include "jobbook/CJobInfoDlg.h"
 #include "jobbook/CJobItemList.h"
 #include "jobbook/CKorListBox.h"
 
@@ -62,6 +63,8 @@ class CJobBookDlg : public CDialog {
     void UpdateButtons();
     bool IsSavedView() const;
     CJobItemList* CurrentList() const;
+    // Runs the info dialog on its job; its result is not looked at.
+    virtual int RunJobInfo(CJobInfoDlg& info);
 
   private:
     void ShowSavedView();

@@ -81,13 +81,17 @@ void CJobBookDlg::ShowJobInfo() {
         return;
     info.SetJob(item.JobHandle);
     info.SetLiveCheck([this, item](HGLOBAL) { return IsLive(item); });
-    info.DoModal();
+    RunJobInfo(info);
     if (!info.IsModified())
         return;
     // Notices may have moved or removed rows while the dialog was open: find the job again.
     const int now = CurrentList()->FindJob(item.JobHandle);
     if (now >= 0 && IsLive(item))
         RefreshEdited(now);
+}
+
+int CJobBookDlg::RunJobInfo(CJobInfoDlg& info) {
+    return info.DoModal();
 }
 
 void CJobBookDlg::EditJob() {

@@ -1,0 +1,445 @@
+// Tests of jobbook/CJobBookDlg*.cpp: opening on both views, the state tables with their
+// refusals, the commit and the discard, the edits, and the scheduler's notices.
+#include "jobbook/CJobBookDlg.h"
+#include "jobbook_support.h"
+#include "test_editor.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace booktest;
+
+enum : int { B_AUTO = 121, B_TIMER = 148, B_DELETE = 122, B_EDIT = 168, R_SAVED = 104, R_RUN = 105 };
+
+class BookTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureApp();
+        scheduler = CFakeScheduler::Make();
+        g_editor = nullptr;
+    }
+    void TearDown() override {
+        for (HGLOBAL h : owned)
+            GlobalFree(h);
+        scheduler->DestroyWindow();
+    }
+    // A running job of the scheduler: shown or waiting.
+    HGLOBAL Running(bool shown, const JOBRECORD& record) {
+        const HGLOBAL h = NewBlock(record);
+        owned.push_back(h);
+        (shown ? scheduler->shown : scheduler->waiting).push_back(h);
+        return h;
+    }
+    int Run(const std::function<void(CScriptedBook&)>& script) {
+        CScriptedBook book(scheduler);
+        book.script = script;
+        return book.DoModal();
+    }
+    CFakeScheduler* scheduler = nullptr;
+    std::vector<HGLOBAL> owned;
+};
+
+TEST_F(BookTest, OpensOnTheSavedJobsAndShowsTheRunningOnesOnTheOtherView) {
+    JOBRECORD timed = MessageJob("二番", SCROLL_BLIND_UP);
+    timed.TimerFlag = 1;
+    timed.AutoStart = 1;
+    WriteJobFile({MessageJob("一番"), timed, ProgramJob("/bin/true")});
+    const HGLOBAL shown = Running(true, MessageJob("shown"));
+    const HGLOBAL waiting = Running(false, MessageJob("waiting"));
+    EXPECT_EQ(Run([&](CScriptedBook& b) {
+                  ASSERT_EQ(b.m_List.GetCount(), 3);
+                  EXPECT_EQ(b.IsDlgButtonChecked(R_SAVED), 1u);
+                  EXPECT_EQ(b.m_List.GetCurSel(), 0);
+                  EXPECT_EQ(b.Label(B_TIMER), SJ("ﾀｲﾏｰON"));
+                  EXPECT_EQ(b.Label(B_AUTO), SJ("自動ON"));
+                  EXPECT_EQ(b.Label(B_DELETE), SJ("削除"));
+                  const JOBITEM second = b.RowItem(1);
+                  EXPECT_STREQ(second.Text, SJ("二番"));
+                  EXPECT_EQ(second.Timer, 1);
+                  EXPECT_EQ(second.Auto, 1);
+                  EXPECT_EQ(second.ScrollType, SCROLL_BLIND_UP);
+                  EXPECT_STREQ(b.RowItem(2).Text, "/bin/true");
+                  EXPECT_EQ(b.RowItem(2).JobType, JOB_PROGRAM);
+                  b.Select(1);
+                  EXPECT_EQ(b.Label(B_TIMER), SJ("ﾀｲﾏｰOFF"));
+                  EXPECT_EQ(b.Label(B_AUTO), SJ("自動OFF"));
+
+                  b.Click(R_RUN);
+                  ASSERT_EQ(b.m_List.GetCount(), 2);
+                  EXPECT_EQ(b.RowItem(0).JobHandle, shown);
+                  EXPECT_EQ(b.RowItem(0).RunState, RUNSTATE_SHOWN);
+                  EXPECT_EQ(b.RowItem(1).JobHandle, waiting);
+                  EXPECT_EQ(b.RowItem(1).RunState, RUNSTATE_WAITING);
+                  EXPECT_STREQ(b.RowItem(1).Text, "waiting");
+                  EXPECT_EQ(b.Label(B_DELETE), SJ("停止"));
+                  EXPECT_EQ(b.Label(B_TIMER), SJ("実行"));
+                  EXPECT_FALSE(IsWindowEnabled(b.GetDlgItem(B_AUTO)->m_hWnd));
+                  b.Click(R_SAVED);
+                  EXPECT_EQ(b.m_List.GetCount(), 3);
+                  EXPECT_TRUE(IsWindowEnabled(b.GetDlgItem(B_AUTO)->m_hWnd));
+                  b.Click(IDCANCEL);
+              }),
+              IDCANCEL);
+}
+
+TEST_F(BookTest, TheActionButtonsFollowTheStateTablesAndRefuseWithTheirMessages) {
+    const char* deleted = "選択した項目は削除されています";
+    const char* running = "選択した項目はすでに起動中です";
+    const struct {
+        bool savedView;
+        int row; // running view: 0 shown, 1 waiting
+        std::vector<int> presses;
+        int16_t mark, autoStart, timer;
+        const char* refusal; // the last message, or null
+        const char* deleteLabel;
+    } cases[] = {
+        {true, 0, {B_DELETE}, MARK_DELETE, 0, 0, nullptr, "削除取消"},
+        {true, 0, {B_DELETE, B_DELETE}, MARK_NONE, 0, 0, nullptr, "削除"},
+        {true, 0, {B_DELETE, B_AUTO}, MARK_DELETE, 0, 0, deleted, "削除取消"},
+        {true, 0, {B_DELETE, B_TIMER}, MARK_DELETE, 0, 0, deleted, "削除取消"},
+        {true, 0, {B_AUTO, B_TIMER}, MARK_NONE, 1, 1, nullptr, "削除"},
+        {true, 0, {B_AUTO, B_AUTO}, MARK_NONE, 0, 0, nullptr, "削除"},
+        {false, 0, {B_TIMER}, MARK_NONE, 0, 0, running, "停止"},
+        {false, 0, {B_DELETE}, MARK_STOP, 0, 0, nullptr, "停止取消"},
+        {false, 0, {B_DELETE, B_DELETE}, MARK_NONE, 0, 0, nullptr, "停止"},
+        {false, 1, {B_TIMER}, MARK_RUN, 0, 0, nullptr, "停止"},
+        {false, 1, {B_DELETE, B_TIMER}, MARK_RUN, 0, 0, nullptr, "停止"},
+        {false, 1, {B_TIMER, B_DELETE}, MARK_STOP, 0, 0, nullptr, "停止取消"},
+        {false, 1, {B_TIMER, B_TIMER}, MARK_NONE, 0, 0, nullptr, "停止"},
+    };
+    WriteJobFile({MessageJob("saved")});
+    Running(true, MessageJob("shown"));
+    Running(false, MessageJob("waiting"));
+    for (const auto& c : cases) {
+        const size_t before = MessageBoxes().size();
+        Run([&](CScriptedBook& b) {
+            if (!c.savedView)
+                b.Click(R_RUN);
+            b.Select(c.row);
+            for (int press : c.presses)
+                b.Click(press);
+            const JOBITEM item = b.Item(c.row);
+            EXPECT_EQ(item.Mark, c.mark) << c.presses.size();
+            EXPECT_EQ(item.Auto, c.autoStart);
+            EXPECT_EQ(item.Timer, c.timer);
+            EXPECT_EQ(b.RowItem(c.row).Mark, c.mark); // the row is the item's copy
+            EXPECT_EQ(b.m_List.GetCurSel(), c.row);
+            EXPECT_EQ(b.Label(B_DELETE), SJ(c.deleteLabel));
+            if (!c.savedView) {
+                EXPECT_EQ(b.Label(B_TIMER), c.mark == MARK_RUN ? SJ("実行取消") : SJ("実行"));
+            }
+            b.Click(IDCANCEL);
+        });
+        const auto boxes = MessageBoxes();
+        if (c.refusal) {
+            ASSERT_EQ(boxes.size(), before + 1);
+            EXPECT_EQ(boxes.back(), Box(c.refusal));
+        } else {
+            EXPECT_EQ(boxes.size(), before);
+        }
+    }
+}
+
+TEST_F(BookTest, WithoutASelectionTheButtonsSayNothingIsSelected) {
+    WriteJobFile({MessageJob("saved")});
+    Run([&](CScriptedBook& b) {
+        b.m_List.SetCurSel(-1);
+        for (int id : {B_AUTO, B_TIMER, B_DELETE, B_EDIT})
+            b.Click(id);
+        b.DoubleClick(); // says nothing
+        // An empty running view leaves no row selected.
+        b.Click(R_RUN);
+        EXPECT_EQ(b.m_List.GetCount(), 0);
+        b.Click(B_DELETE);
+        b.Click(IDCANCEL);
+    });
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>(5, Box("変更する項目が選択されていません")));
+    EXPECT_EQ(g_editorRuns, 0);
+}
+
+TEST_F(BookTest, CommitWritesTheKeptJobsInListOrderAndSendsTheRunningRequests) {
+    JOBRECORD a = MessageJob("a"), b = MessageJob("b"), c = ProgramJob("/bin/c"),
+              d = MessageJob("d");
+    a.Reserved1[0] = 7; // the new file has every reserved byte zero
+    WriteJobFile({a, b, c, d});
+    const HGLOBAL shown = Running(true, MessageJob("shown"));
+    const HGLOBAL waiting = Running(false, MessageJob("waiting"));
+    const HGLOBAL other = Running(false, MessageJob("other"));
+    EXPECT_EQ(Run([&](CScriptedBook& book) {
+                  book.Select(1);
+                  book.Click(B_DELETE);
+                  book.Select(2);
+                  book.Click(B_AUTO);
+                  book.Select(3);
+                  book.Click(B_TIMER);
+                  book.Click(R_RUN);
+                  book.Select(0);
+                  book.Click(B_DELETE);
+                  book.Select(1);
+                  book.Click(B_TIMER);
+                  book.Click(IDOK);
+              }),
+              IDOK);
+    // What appending the same records one by one to an empty file gives, byte for byte.
+    c.AutoStart = 1;
+    d.TimerFlag = 1;
+    std::filesystem::create_directory("expect");
+    for (JOBRECORD r : {a, c, d}) {
+        r.RecordNo = JOB_RECORD_NEW;
+        ASSERT_EQ(KORFILESAVE("expect/KOR2JOB.DAT", &r), 1);
+    }
+    EXPECT_EQ(FileBytes(kJobFile), FileBytes("expect/KOR2JOB.DAT"));
+    const auto back = ReadJobFile();
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(Text(back[1]), "/bin/c");
+    EXPECT_EQ(back[2].RecordNo, 2);
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 109, shown},
+                                                     {WM_USER + 108, waiting}}));
+    (void)other;
+}
+
+TEST_F(BookTest, CancelLeavesTheFileAsItWasAndSendsNothing) {
+    WriteJobFile({MessageJob("a"), MessageJob("b")});
+    const std::string before = FileBytes(kJobFile);
+    Running(true, MessageJob("shown"));
+    EXPECT_EQ(Run([&](CScriptedBook& b) {
+                  b.Click(B_DELETE);
+                  b.Click(R_RUN);
+                  b.Click(B_DELETE);
+                  b.Click(IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(FileBytes(kJobFile), before);
+    EXPECT_TRUE(scheduler->requests.empty());
+}
+
+TEST_F(BookTest, AnEmptyBookCommitsAnEmptyFile) {
+    Run([&](CScriptedBook& b) {
+        EXPECT_EQ(b.m_List.GetCount(), 0);
+        b.Click(IDOK);
+    });
+    EXPECT_EQ(GETRECORDCOUNT(kJobFile), 0);
+    EXPECT_EQ(FileBytes(kJobFile).size(), size_t(JOBFILE_HEADER_SIZE));
+}
+
+TEST_F(BookTest, AFailedCommitKeepsTheOldFileAndTheBookOpen) {
+    WriteJobFile({MessageJob("a"), MessageJob("b")});
+    const std::string before = FileBytes(kJobFile);
+    // The temporary file cannot be made: a folder has its name.
+    std::filesystem::create_directory("KOR2JOB.DAT.tmp");
+    EXPECT_EQ(Run([&](CScriptedBook& b) {
+                  b.Click(B_DELETE);
+                  b.Click(IDOK);
+                  EXPECT_EQ(b.m_List.GetCount(), 2); // still open on its rows
+                  EXPECT_EQ(b.Item(0).Mark, MARK_DELETE);
+                  b.Click(IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(FileBytes(kJobFile), before);
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{Box("KOR2JOB.DAT のCREATEに失敗しました")});
+}
+
+TEST_F(BookTest, RunningJobsKeepPointingAtTheirOwnSavedRecordsAfterTheCommit) {
+    WriteJobFile({MessageJob("a"), MessageJob("b"), MessageJob("c")});
+    JOBRECORD shownRecord = MessageJob("c");
+    shownRecord.RecordNo = 2;
+    JOBRECORD deletedRecord = MessageJob("a");
+    deletedRecord.RecordNo = 0;
+    JOBRECORD unsaved = MessageJob("new");
+    unsaved.RecordNo = JOB_RECORD_NEW;
+    JOBRECORD stale = MessageJob("x");
+    stale.RecordNo = 9;
+    const HGLOBAL shown = Running(true, shownRecord);
+    const HGLOBAL deleted = Running(false, deletedRecord);
+    const HGLOBAL fresh = Running(false, unsaved);
+    const HGLOBAL beyond = Running(true, stale);
+    Run([&](CScriptedBook& b) {
+        b.Select(0);
+        b.Click(B_DELETE);
+        b.Click(IDOK);
+    });
+    EXPECT_EQ(RecordOf(shown).RecordNo, 1);
+    EXPECT_EQ(RecordOf(deleted).RecordNo, JOB_RECORD_NEW);
+    EXPECT_EQ(RecordOf(fresh).RecordNo, JOB_RECORD_NEW);
+    EXPECT_EQ(RecordOf(beyond).RecordNo, JOB_RECORD_NEW);
+    EXPECT_EQ(Text(ReadJobFile()[1]), "c");
+}
+
+TEST_F(BookTest, NoticesRemoveAndRenameRunningRows) {
+    WriteJobFile({MessageJob("saved")});
+    const HGLOBAL first = Running(true, MessageJob("first"));
+    const HGLOBAL second = Running(true, MessageJob("second"));
+    const HGLOBAL third = Running(true, MessageJob("third"));
+    const HGLOBAL replacement = NewBlock(MessageJob("replaced", SCROLL_ZOOM));
+    owned.push_back(replacement);
+    Run([&](CScriptedBook& b) {
+        // While the saved view is shown only the running array changes.
+        b.SendMessage(WM_USER + 102, WPARAM(first), 0);
+        EXPECT_EQ(b.m_List.GetCount(), 1);
+        EXPECT_EQ(b.m_pStartList->GetSize(), 2);
+        // The scheduler's own list has let it go too.
+        scheduler->shown.erase(scheduler->shown.begin());
+        b.Click(R_RUN);
+        b.Select(1);
+        b.Click(B_DELETE);
+        b.SendMessage(WM_USER + 103, 0, MAKELPARAM(third, replacement));
+        EXPECT_EQ(b.m_List.GetCount(), 2);
+        const JOBITEM renamed = b.RowItem(1);
+        EXPECT_EQ(renamed.JobHandle, replacement);
+        EXPECT_STREQ(renamed.Text, "replaced");
+        EXPECT_EQ(renamed.ScrollType, SCROLL_ZOOM);
+        EXPECT_EQ(renamed.Mark, MARK_STOP); // marks stay
+        EXPECT_EQ(b.m_List.GetCurSel(), 1);
+        b.SendMessage(WM_USER + 102, WPARAM(second), 0);
+        EXPECT_EQ(b.m_List.GetCount(), 1);
+        b.SendMessage(WM_USER + 102, WPARAM(0x7777), 0); // no such job
+        EXPECT_EQ(b.m_List.GetCount(), 1);
+        b.Click(IDCANCEL);
+    });
+}
+
+TEST_F(BookTest, EditsChangeARunningJobAtOnceAndASavedOneOnlyOnCommit) {
+    WriteJobFile({MessageJob("saved")});
+    const HGLOBAL shown = Running(true, MessageJob("shown"));
+    g_editor = [](JOBRECORD& r) {
+        std::strcpy(r.MessageText, "edited");
+        r.AutoStart = 1;
+        return true;
+    };
+    Run([&](CScriptedBook& b) {
+        b.Click(B_EDIT);
+        EXPECT_STREQ(b.RowItem(0).Text, "edited");
+        EXPECT_EQ(b.Item(0).Auto, 1);
+        EXPECT_EQ(b.m_List.GetCurSel(), -1); // the row is not selected again
+        b.Click(R_RUN);
+        b.Click(B_EDIT);
+        EXPECT_STREQ(b.RowItem(0).Text, "edited");
+        b.Click(IDCANCEL);
+    });
+    EXPECT_STREQ(RecordOf(shown).MessageText, "edited");
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
+    EXPECT_EQ(Text(ReadJobFile()[0]), "saved");
+    // A cancelled editor changes nothing.
+    g_editor = nullptr;
+    Run([&](CScriptedBook& b) {
+        b.Click(B_EDIT);
+        b.Click(IDOK);
+    });
+    EXPECT_EQ(Text(ReadJobFile()[0]), "saved");
+    g_editor = [](JOBRECORD& r) {
+        std::strcpy(r.MessageText, "kept");
+        return true;
+    };
+    Run([&](CScriptedBook& b) {
+        b.Click(B_EDIT);
+        b.Click(IDOK);
+    });
+    EXPECT_EQ(Text(ReadJobFile()[0]), "kept");
+}
+
+// The info dialog's own edit, stood in for by a change of the record.
+class CInfoEditBook : public CScriptedBook {
+  public:
+    using CScriptedBook::CScriptedBook;
+    std::function<void(CJobInfoDlg&)> onInfo;
+
+  protected:
+    int RunJobInfo(CJobInfoDlg& info) override {
+        onInfo(info);
+        return IDOK;
+    }
+};
+
+TEST_F(BookTest, AJobChangedInTheInfoDialogIsShownAnewAndTheSchedulerTold) {
+    const HGLOBAL shown = Running(true, MessageJob("shown"));
+    CInfoEditBook book(scheduler);
+    book.onInfo = [&](CJobInfoDlg& info) {
+        EXPECT_EQ(info.m_hJob, shown);
+        JOBRECORD changed = RecordOf(info.m_hJob);
+        std::strcpy(changed.MessageText, "changed");
+        changed.TimerFlag = 1;
+        std::memcpy(GlobalLock(info.m_hJob), &changed, JOBRECORD_SIZE);
+        GlobalUnlock(info.m_hJob);
+        info.m_bModified = 1;
+    };
+    book.script = [&](CScriptedBook& b) {
+        b.Click(R_RUN);
+        b.DoubleClick();
+        EXPECT_STREQ(b.RowItem(0).Text, "changed");
+        EXPECT_EQ(b.Item(0).Timer, 1);
+        EXPECT_EQ(b.m_List.GetCurSel(), -1);
+        b.Click(IDCANCEL);
+    };
+    book.DoModal();
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
+}
+
+TEST_F(BookTest, AnEditOfAJobThatEndedOrMovedMeanwhileIsDropped) {
+    const HGLOBAL ending = Running(true, MessageJob("ending"));
+    const HGLOBAL moving = Running(true, MessageJob("moving"));
+    const HGLOBAL moved = NewBlock(MessageJob("moved"));
+    owned.push_back(moved);
+    HWND bookWindow = 0;
+    Run([&](CScriptedBook& b) {
+        bookWindow = b.m_hWnd;
+        b.Click(R_RUN);
+        // The board ends while its job is in the editor, and frees the record.
+        b.Select(0);
+        g_editor = [&](JOBRECORD& r) {
+            std::strcpy(r.MessageText, "lost");
+            scheduler->shown.erase(scheduler->shown.begin());
+            SendMessage(bookWindow, WM_USER + 102, WPARAM(ending), 0);
+            return true;
+        };
+        b.Click(B_EDIT);
+        EXPECT_EQ(b.m_List.GetCount(), 1);
+        // The board replaces its record while the editor runs: neither block gets the edit.
+        b.Select(0);
+        g_editor = [&](JOBRECORD& r) {
+            std::strcpy(r.MessageText, "lost");
+            scheduler->shown[0] = moved;
+            SendMessage(bookWindow, WM_USER + 103, 0, MAKELPARAM(moving, moved));
+            return true;
+        };
+        b.Click(B_EDIT);
+        EXPECT_STREQ(b.RowItem(0).Text, "moved");
+        b.Click(IDCANCEL);
+    });
+    EXPECT_STREQ(RecordOf(ending).MessageText, "ending");
+    EXPECT_STREQ(RecordOf(moving).MessageText, "moving");
+    EXPECT_STREQ(RecordOf(moved).MessageText, "moved");
+    EXPECT_TRUE(scheduler->requests.empty());
+}
+
+TEST_F(BookTest, AJobHandedToTheWaitingListShowsThereWhenTheRunningViewIsBuiltAgain) {
+    const HGLOBAL board = Running(true, MessageJob("handed"));
+    Run([&](CScriptedBook& b) {
+        b.Click(R_RUN);
+        b.Click(B_DELETE);
+        // The board hands its job over and lets its block go, without an end notice.
+        const HGLOBAL copy = NewBlock(RecordOf(board));
+        owned.push_back(copy);
+        scheduler->shown.clear();
+        scheduler->waiting.push_back(copy);
+        GlobalFree(board);
+        owned.erase(owned.begin());
+        // The stale row is never written through.
+        g_editor = [](JOBRECORD&) { return true; };
+        b.Click(B_EDIT);
+        EXPECT_EQ(g_editorRuns, 0);
+        ASSERT_EQ(b.m_List.GetCount(), 1);
+        const JOBITEM item = b.RowItem(0);
+        EXPECT_EQ(item.JobHandle, copy);
+        EXPECT_EQ(item.RunState, RUNSTATE_WAITING);
+        EXPECT_EQ(item.Mark, MARK_NONE);
+        b.Click(IDOK);
+    });
+    EXPECT_TRUE(scheduler->requests.empty());
+}
+
+} // namespace
