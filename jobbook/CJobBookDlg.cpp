@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -109,11 +110,10 @@ void CJobBookDlg::LoadFileList() {
     if (m_pFileList->GetSize() > 0)
         m_pFileList->RemoveAll();
     m_bNoMemoryShown = false;
-    JOBRECORD record;
-    for (int16_t mode = KORFILE_FIRST;; mode = KORFILE_NEXT) {
-        std::memset(&record, 0, sizeof record);
-        if (KORFILEREAD(kJobFile, &record, mode) != 1)
-            break;
+    // One read of the whole file; a read error ends the list after the records read until then.
+    std::vector<JOBRECORD> records;
+    korva2::ReadJobFile(kJobFile, records);
+    for (const JOBRECORD& record : records) {
         // A job whose blocks cannot be had is left out; the book still opens with the rest.
         const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
         bool added = false;
