@@ -34,6 +34,7 @@ inline constexpr char kBordClassName[] = "Korva2BordClass";
 inline constexpr char kMainClassName[] = "Korva2MainClass";
 inline constexpr char kBordTitle[] = "Korvan";
 inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
+inline constexpr char kHelpFile[] = "KORVA2.HLP";
 inline constexpr DWORD kBordStyle = 0x00CE0000L; // caption, system menu, sizing, minimize box
 inline constexpr UINT kTickTimer = 2;
 
@@ -95,6 +96,9 @@ class CBordFrame : public CFrameWnd {
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
     void OnStart(HGLOBAL hOption);
+    // The options command: the editor on a copy, then the edited job shown, handed over or
+    // let go.
+    void OnOption();
     void OnStop();
 
     // Picture, font and clip region anew from the record; the effect starts over.

@@ -1,8 +1,15 @@
 // CBordFrame: the popup menu built at creation, the click that opens it, and its commands.
 #include "board/CBordFrame.h"
 
+#include "board/CBordApp.h"
 #include "board/RecordLock.h"
+#include "editor/optioneditor.h"
+#include "scheduler/CAboutDlg.h"
+#include "store/korva2.h"
 #include "win16/codepage.h"
+#include "win16/dialogs.h"
+
+#include <cstring>
 
 int CBordFrame::OnCreate(CREATESTRUCT* cs) {
     if (CFrameWnd::OnCreate(cs) == -1 || !m_menuPopup.CreatePopupMenu())
@@ -45,12 +52,59 @@ BOOL CBordFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         CloseBoard();
         return TRUE;
     case ID_BORD_OPTION:
-    case ID_BORD_ABOUT:
+        OnOption();
+        return TRUE;
+    case ID_BORD_ABOUT: {
+        CAboutDlg about; // the board's own template 100, the scheduler's texts
+        about.DoModal();
+        return TRUE;
+    }
     case ID_BORD_HELP:
-        qCWarning(lcBoard) << "stub: board command" << wParam << "is not built yet";
-        return FALSE;
+        ::WinHelp(m_hWnd, kHelpFile, HELP_INDEX, 0);
+        return TRUE;
     default:
         return CFrameWnd::OnCommand(wParam, lParam);
+    }
+}
+
+// The editor works on a copy: a cancel leaves the shown record as it was.
+void CBordFrame::OnOption() {
+    const HGLOBAL copy = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    {
+        board::RecordLock source(m_hOption);
+        board::RecordLock target(copy);
+        if (!source || !target) {
+            if (copy)
+                GlobalFree(copy);
+            ::MessageBox(m_hWnd, "CBordFrame::OnOption GlobalAlloc ERROR", kBordTitle,
+                         MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        std::memcpy(&*target, &*source, JOBRECORD_SIZE);
+    }
+    const HWND self = m_hWnd;
+    const HGLOBAL edited = _SHOWOPTIONDIALOG(self, copy, g_hCtl3d);
+    // Ticks and the scheduler's requests go on while the editor is open; a board that ended
+    // meanwhile is gone with its frame, and the edited record has no one to take it.
+    if (!IsWindow(self)) {
+        if (edited)
+            GlobalFree(edited);
+        return;
+    }
+    if (!edited)
+        return;
+    SaveOption(edited);
+    if (ISTIMER(edited)) {
+        // The scheduler keeps a copy of its own in its waiting list.
+        NotifyMain(WM_BORD_REPLACED, 0, MAKELPARAM(m_hOption, edited));
+        NotifyMain(WM_BORD_HANDOVER, edited, 0);
+        GlobalFree(edited);
+        m_bHandedOver = TRUE;
+        CloseBoard();
+    } else if (ISEXECUTEMSG(edited)) {
+        ReplaceOption(edited);
+    } else {
+        GlobalFree(edited); // a program job now: the board goes on with the message it shows
     }
 }
 

@@ -2,6 +2,12 @@
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
 #include "board_support.h"
+#include "win16/dialogs.h"
+#include "win16/menu.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +23,50 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-// A frame that lets the test see its menu and its picture.
+// A frame that lets the test see its menu, its pictures and its effect state.
 class ProbeFrame : public CBordFrame {
   public:
     HMENU Menu() const { return m_menuPopup.GetSafeHmenu(); }
     HBITMAP Picture() const { return m_pBitmap ? HBITMAP(*m_pBitmap) : HBITMAP(0); }
+    HBITMAP ParkedPicture() const { return m_pSavedBitmap ? HBITMAP(*m_pSavedBitmap) : HBITMAP(0); }
+    board::EffectState Effect() const { return LoadEffect(); }
+    board::TickInput Input(int16_t type, int16_t fineness) const {
+        return TickInputFor(type, fineness);
+    }
+    int menusOpened = 0;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_INITMENUPOPUP)
+            ++menusOpened;
+        return CBordFrame::WindowProc(message, wParam, lParam);
+    }
 };
+
+// A stand-in for the scheduler's main window in this process: the notices boards send it.
+struct Notice {
+    UINT message; // offset from WM_USER
+    WPARAM wParam;
+    WORD low, high;
+    bool operator==(const Notice&) const = default;
+};
+std::vector<Notice> g_notices;
+
+LRESULT CALLBACK MainStandIn(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER + 100 && message < WM_USER + 200) {
+        g_notices.push_back({message - WM_USER, wParam, LOWORD(lParam), HIWORD(lParam)});
+        return 1;
+    }
+    return DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+HWND MakeMainStandIn() {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = MainStandIn;
+    wc.lpszClassName = "Korva2MainClass";
+    RegisterClass(&wc);
+    return CreateWindow("Korva2MainClass", "Korvan", WS_OVERLAPPED, 0, 0, 100, 40, 0, 0, 0,
+                        nullptr);
+}
 
 // The program's application object; its frames are not its main window here.
 CBordApp g_app;
@@ -93,6 +137,22 @@ class BordFrameTest : public testing::Test {
     HWND m_hWnd = 0;
     ProbeFrame* m_frame = nullptr; // lives as long as m_hWnd
 };
+
+// Runs the current test again in a child whose clock starts at 12:30:00; true in the parent,
+// which has then checked the child's result.
+bool RanUnderFakedClock() {
+    if (getenv("BOARD_TEST_FAKED"))
+        return false;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    setenv("BOARD_TEST_FAKED", "1", 1);
+    Child child({"/usr/bin/faketime", "-f", "@2026-12-21 12:30:00", self,
+                 std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+    unsetenv("BOARD_TEST_FAKED");
+    EXPECT_TRUE(child.Wait(std::chrono::seconds(60)));
+    EXPECT_EQ(child.ExitCode(), 0);
+    return true;
+}
 
 JOBRECORD FastRecord(const char* text, int16_t type) {
     JOBRECORD r = MessageRecord(text, type);
@@ -288,16 +348,8 @@ TEST_F(BordFrameTest, PopupMenuIsBuiltAtCreation) {
 // On the half hour the pass that ends is not counted, the time pass is: with a repeat count
 // of 2 the board shows message, time, message and ends. Runs itself again under a moved clock.
 TEST_F(BordFrameTest, TimeSignalShowsTheTimeForOnePass) {
-    if (!getenv("BOARD_TEST_FAKED")) {
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        setenv("BOARD_TEST_FAKED", "1", 1);
-        Child child({"/usr/bin/faketime", "-f", "@2026-12-21 12:30:00", self,
-                     "--gtest_filter=BordFrameTest.TimeSignalShowsTheTimeForOnePass"});
-        unsetenv("BOARD_TEST_FAKED");
-        ASSERT_TRUE(child.Wait(std::chrono::seconds(60)));
-        EXPECT_EQ(child.ExitCode(), 0);
+    if (RanUnderFakedClock())
         return;
-    }
     JOBRECORD record = FastRecord("時報の前後", SCROLL_BLIND_DOWN);
     record.TimeSignal = 1;
     record.RepeatCount = 2;
@@ -463,6 +515,211 @@ TEST_F(BordFrameTest, EveryEffectShowsTheWholeMessage) {
             const double scale = double(W - 10) / text.cx;
             EXPECT_NEAR(screenFirst, 5 + first * scale, scale + 1);
             EXPECT_NEAR(screenLast, 5 + (last + 1) * scale - 1, scale + 1);
+        }
+        TearDown();
+    }
+}
+
+// The options command with the real editor: confirmed unchanged the record is replaced and the
+// effect starts over with the passes kept; cancelled nothing changes; with a start time added
+// the job goes to the scheduler and the board ends without an end notice.
+TEST_F(BordFrameTest, OptionsCommandWithTheEditor) {
+    enum : int16_t { kDaily = 164, kHour = 119, kMinute = 120, kAdd = 134 };
+    const struct {
+        const char* name;
+        std::function<void(HWND editor)> steps;
+        std::vector<UINT> notices;
+        bool boardStays;
+    } cases[] = {
+        {"ok", [](HWND e) { SendMessage(e, WM_COMMAND, IDOK, 0); }, {103}, true},
+        {"cancel", [](HWND e) { SendMessage(e, WM_COMMAND, IDCANCEL, 0); }, {}, true},
+        {"start time",
+         [](HWND e) {
+             SendDlgItemMessage(e, 1004, LB_SETCURSEL, 2, 0); // the start-time page
+             SendMessage(e, WM_COMMAND, 1004, MAKELPARAM(GetDlgItem(e, 1004), LBN_SELCHANGE));
+             SendDlgItemMessage(e, kDaily, BM_CLICK, 0, 0);
+             SetDlgItemText(e, kHour, "7");
+             SetDlgItemText(e, kMinute, "15");
+             SendDlgItemMessage(e, kAdd, BM_CLICK, 0, 0);
+             SendMessage(e, WM_COMMAND, IDOK, 0);
+         },
+         {103, 110},
+         false},
+    };
+    ASSERT_NE(MakeMainStandIn(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JOBRECORD record = FastRecord("設定する", SCROLL_BLIND_DOWN);
+        record.RepeatCount = 100;
+        const HWND hWnd = Start(record);
+        ASSERT_NE(hWnd, 0);
+        const HGLOBAL shown = m_block;
+        RunTicks(13); // two passes of six ticks and one more
+        ASSERT_EQ(m_frame->Passes(), 2);
+        const board::EffectState before = m_frame->Effect();
+        g_notices.clear();
+
+        bool ran = false;
+        win16::SetDialogHook([&](HWND editor) {
+            if (!ran) {
+                ran = true;
+                c.steps(editor);
+            }
+        });
+        SendMessage(hWnd, WM_COMMAND, 101, 0);
+        win16::SetDialogHook(nullptr);
+        ASSERT_TRUE(ran);
+
+        std::vector<UINT> messages;
+        for (const Notice& n : g_notices)
+            messages.push_back(n.message);
+        EXPECT_EQ(messages, c.notices);
+        HGLOBAL edited = 0;
+        if (!g_notices.empty()) {
+            EXPECT_EQ(g_notices[0], (Notice{103, 0, shown, g_notices[0].high}));
+            edited = g_notices[0].high;
+            EXPECT_NE(edited, shown);
+        }
+        EXPECT_EQ(IsWindow(hWnd) != 0, c.boardStays);
+        if (!c.boardStays) {
+            EXPECT_EQ(g_notices[1], (Notice{110, edited, 0, 0}));
+            EXPECT_EQ(GlobalSize(shown), 0u);
+            EXPECT_EQ(GlobalSize(edited), 0u) << "the board frees the record it handed over";
+            m_frame = nullptr;
+            continue;
+        }
+        EXPECT_EQ(m_frame->Passes(), 2) << "the passes are kept";
+        if (edited) {
+            EXPECT_EQ(m_frame->Option(), edited);
+            EXPECT_EQ(GlobalSize(shown), 0u);
+            board::EffectState start;
+            board::InitializeEffect(start, m_frame->Input(SCROLL_BLIND_DOWN, record.Fineness));
+            EXPECT_EQ(m_frame->Effect(), start) << "the effect starts over";
+            RunTicks(6);
+            EXPECT_EQ(m_frame->Passes(), 3) << "a whole pass from the start";
+        } else {
+            EXPECT_EQ(m_frame->Option(), shown);
+            EXPECT_EQ(m_frame->Effect(), before) << "the effect goes on";
+        }
+        TearDown();
+    }
+}
+
+// Only the left button opens the board's menu.
+TEST_F(BordFrameTest, OnlyTheLeftButtonOpensTheMenu) {
+    const HWND hWnd = Start(FastRecord("押す", SCROLL_ZOOM));
+    ASSERT_NE(hWnd, 0);
+    for (const UINT button : {WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_LBUTTONDOWN}) {
+        SCOPED_TRACE(button);
+        const int before = m_frame->menusOpened;
+        // The menu's own loop runs while it is open: close it from inside that loop.
+        QTimer::singleShot(0, qApp, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        SendMessage(hWnd, button, 0, MAKELPARAM(20, 10));
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        EXPECT_EQ(m_frame->menusOpened - before, button == WM_LBUTTONDOWN ? 1 : 0);
+        EXPECT_TRUE(IsWindow(hWnd));
+    }
+}
+
+// Closing while the time is shown deletes the time picture and the parked message picture.
+TEST_F(BordFrameTest, ClosingWhileTheTimeIsShownReleasesBothPictures) {
+    if (RanUnderFakedClock())
+        return;
+    JOBRECORD record = FastRecord("時報の間に閉じる", SCROLL_BLIND_DOWN);
+    record.TimeSignal = 1;
+    const HWND hWnd = Start(record);
+    ASSERT_NE(hWnd, 0);
+    RunTicks(100, [&] {
+        if (m_frame->TimeSignalState() == 1)
+            PostQuitMessage(0); // stop at once: the time picture is shown
+    });
+    ASSERT_EQ(m_frame->TimeSignalState(), 1);
+    const HBITMAP time = m_frame->Picture();
+    const HBITMAP message = m_frame->ParkedPicture();
+    ASSERT_NE(time, 0);
+    ASSERT_NE(message, 0);
+    BITMAP info{};
+    ASSERT_NE(GetObject(time, sizeof info, &info), 0);
+    SendMessage(hWnd, WM_COMMAND, 102, 0);
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(GetObject(time, sizeof info, &info), 0) << "the time picture is deleted";
+    EXPECT_EQ(GetObject(message, sizeof info, &info), 0) << "the message picture is deleted";
+}
+
+// The frame's own end of a pass (time signal first, then the count) ticks in step with the
+// effect core's: the same passes counted at the same ticks, the time shown in the same passes.
+TEST_F(BordFrameTest, PassesAndTimeSignalFollowTheEffectCore) {
+    if (RanUnderFakedClock())
+        return;
+    struct Event {
+        int tick;
+        int16_t pass;
+        int16_t timeSignal;
+        bool operator==(const Event&) const = default;
+    };
+    for (const int16_t type : {SCROLL_RIGHT_TO_LEFT, SCROLL_TOP_TO_BOTTOM, SCROLL_BLIND_UP,
+                               SCROLL_BLINK_LEFT_TO_RIGHT, SCROLL_ZOOM}) {
+        SCOPED_TRACE(type);
+        JOBRECORD record = FastRecord("時報と回数", type);
+        record.TimeSignal = 1;
+        record.RepeatCount = 3;
+        const HWND hWnd = Start(record);
+        ASSERT_NE(hWnd, 0);
+        board::TickInput in = m_frame->Input(type, record.Fineness);
+        SIZE timeText{};
+        std::vector<Event> frame;
+        int tick = 0;
+        const int seen = RunTicks(5000, [&] {
+            ++tick;
+            const Event now{tick, m_frame->Passes(), m_frame->TimeSignalState()};
+            if (now.timeSignal == 1)
+                timeText = m_frame->TextSize();
+            if (frame.empty() || frame.back().pass != now.pass ||
+                frame.back().timeSignal != now.timeSignal)
+                frame.push_back(now);
+        });
+        EXPECT_FALSE(IsWindow(hWnd));
+        ASSERT_GT(timeText.cx, 0);
+
+        // The same board in the core, with the pictures' sizes the frame made.
+        const int messageWidth = in.textWidth, messageHeight = in.textHeight;
+        board::EffectState state;
+        board::PassState passes;
+        board::InitializeEffect(state, in);
+        std::vector<Event> core;
+        bool closed = false;
+        int n = 0;
+        while (!closed && n < 5000) {
+            ++n;
+            board::StepEffect(state, in, [&] {
+                const board::PassVerdict v = board::EndPass(passes, true, 30, record.RepeatCount);
+                if (v.startTimeSignal) {
+                    in.textWidth = timeText.cx;
+                    in.textHeight = timeText.cy;
+                }
+                if (v.restoreMessage) {
+                    in.textWidth = messageWidth;
+                    in.textHeight = messageHeight;
+                }
+                closed = v.closeBoard;
+                return v.EndsTick();
+            });
+            const Event now{n, passes.pass, passes.timeSignal};
+            if (!closed && (core.empty() || core.back().pass != now.pass ||
+                            core.back().timeSignal != now.timeSignal))
+                core.push_back(now);
+        }
+        EXPECT_EQ(seen, n) << "the board closes on the same tick";
+        ASSERT_EQ(frame.size(), core.size());
+        for (size_t i = 0; i < core.size(); ++i) {
+            EXPECT_EQ(frame[i].tick, core[i].tick) << i;
+            EXPECT_EQ(frame[i].pass, core[i].pass) << i;
+            EXPECT_EQ(frame[i].timeSignal, core[i].timeSignal) << i;
         }
         TearDown();
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 using namespace boardtest;
 
@@ -180,4 +181,165 @@ TEST_F(KorbordTest, TheSchedulerKeepsTheJobWhileTheBoardRuns) {
     EXPECT_EQ(SendMessage(main, WM_USER + 106, 0, 0), 0);
     EXPECT_EQ(GlobalSize(shown), 0u);
     scheduler.Terminate();
+}
+
+namespace {
+
+// Boards started from here get the editor's stand-in, which edits as "edit.txt" says.
+class StandInEditor {
+  public:
+    StandInEditor() { setenv("LD_PRELOAD", PEER_DIR "/libboard_editor_standin.so", 1); }
+    ~StandInEditor() { unsetenv("LD_PRELOAD"); }
+    static void Next(const char* edit) { std::ofstream("edit.txt") << edit << "\n"; }
+    // The handle the stand-in returned last; 0 when it returned none.
+    static unsigned LastEdited() {
+        std::istringstream in(ReadText("edited.log"));
+        unsigned handle = 0;
+        for (unsigned h; in >> h;)
+            handle = h;
+        return handle;
+    }
+};
+
+} // namespace
+
+// The options command: what the scheduler hears, what the board goes on with, and that no
+// block is left behind: the editor's copy is kept, freed by the board or freed by the editor.
+TEST_F(KorbordTest, OptionsCommandReplacesHandsOverOrKeepsTheJob) {
+    StartMain();
+    const struct {
+        const char* edit;
+        std::vector<unsigned> notices; // after the announcement
+        bool boardStays;
+    } cases[] = {
+        {"cancel", {}, true},
+        {"same", {103}, true},
+        {"timer", {103, 110}, false},
+        {"program", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        std::filesystem::remove(m_log);
+        std::filesystem::remove("edited.log");
+        StandInEditor::Next(c.edit);
+        const HGLOBAL shown = ShareRecord(MessageRecord("設定の前", SCROLL_RIGHT_TO_LEFT));
+        std::unique_ptr<Child> board;
+        {
+            StandInEditor editor;
+            board = StartBoard({HexHandle(shown)});
+        }
+        ASSERT_TRUE(WaitFor([&] { return Notices().size() == 1; }));
+        const HWND window = HWND(Notices()[0].wParam);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; })); // started
+        SendMessage(window, WM_COMMAND, 101, 0);
+        const HGLOBAL edited = HGLOBAL(StandInEditor::LastEdited());
+
+        std::vector<Notice> expected{Notices()[0]};
+        for (unsigned message : c.notices) {
+            if (message == 103)
+                expected.push_back({103, 0, shown, edited});
+            else
+                expected.push_back({110, edited, 0, 0});
+        }
+        EXPECT_EQ(Notices(), expected);
+        EXPECT_EQ(IsWindow(window) != 0, c.boardStays);
+        const bool replaced = !c.notices.empty() && c.boardStays;
+        if (c.boardStays) {
+            // The board shows the edited record or, when there is none to show, its own.
+            EXPECT_EQ(GlobalSize(shown) != 0, !replaced);
+            if (edited)
+                EXPECT_EQ(GlobalSize(edited) != 0, replaced);
+            PostMessage(window, WM_COMMAND, 102, 0);
+        }
+        ASSERT_TRUE(board->Wait());
+        EXPECT_EQ(GlobalSize(shown), 0u);
+        if (edited)
+            EXPECT_EQ(GlobalSize(edited), 0u) << "nothing is left behind";
+        const std::vector<Notice> all = Notices();
+        ASSERT_FALSE(all.empty());
+        if (c.boardStays)
+            EXPECT_EQ(all.back(), (Notice{102, replaced ? edited : shown, window, 0}));
+        else
+            EXPECT_NE(all.back().message, 102u) << "a handed-over job ends without a notice";
+    }
+    EXPECT_FALSE(std::filesystem::exists("msgbox.log"));
+}
+
+// A save that fails shows the store's own text; the command goes on with the edited record.
+TEST_F(KorbordTest, AFailedSaveOfTheEditedJobIsShownAndTheCommandGoesOn) {
+    StartMain();
+    std::filesystem::create_directory("KOR2JOB.DAT"); // no job file can be written there
+    JOBRECORD record = MessageRecord("保存できない", SCROLL_ZOOM);
+    record.SaveFlag = 1;
+    JOBRECORD probe = record;
+    ASSERT_NE(KORFILESAVE("KOR2JOB.DAT", &probe), 1);
+    char error[256] = {};
+    GETFILEERRORSTRING(error);
+    const std::string line = "Korvan\t" + win16::Cp932ToUtf8(error) + "\n";
+
+    StandInEditor::Next("same");
+    const HGLOBAL shown = ShareRecord(record);
+    std::unique_ptr<Child> board;
+    {
+        StandInEditor editor;
+        board = StartBoard({HexHandle(shown)});
+    }
+    ASSERT_TRUE(WaitFor([&] { return Notices().size() == 1; }));
+    const HWND window = HWND(Notices()[0].wParam);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; }));
+    const std::string before = ReadText("msgbox.log"); // the size the window took at start
+    SendMessage(window, WM_COMMAND, 101, 0);
+    EXPECT_EQ(ReadText("msgbox.log"), before + line);
+    ASSERT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices()[1].message, 103u);
+    EXPECT_TRUE(IsWindow(window));
+    PostMessage(window, WM_COMMAND, 102, 0);
+    ASSERT_TRUE(board->Wait());
+}
+
+// With the real scheduler: an edit without start times replaces the running job's record; one
+// that adds a start time takes the job from the running ones into the waiting ones.
+TEST_F(KorbordTest, TheSchedulerFollowsTheEditedJob) {
+    JOBRECORD job = MessageRecord("待つ仕事", SCROLL_RIGHT_TO_LEFT);
+    job.SaveFlag = 1;
+    job.AutoStart = 1;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &job), 1);
+    std::unique_ptr<Child> scheduler;
+    {
+        StandInEditor editor; // the scheduler hands it on to the boards it starts
+        scheduler =
+            std::make_unique<Child>(std::vector<std::string>{std::string(BIN_DIR) + "/kormain"});
+    }
+    HWND main = 0, board = 0;
+    ASSERT_TRUE(WaitFor([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return (board = FindWindow("Korva2BordClass", nullptr)) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
+    const HGLOBAL first = HGLOBAL(SendMessage(main, WM_USER + 106, 0, 0));
+    ASSERT_NE(first, 0);
+
+    StandInEditor::Next("same");
+    SendMessage(board, WM_COMMAND, 101, 0);
+    const HGLOBAL second = HGLOBAL(StandInEditor::LastEdited());
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(HGLOBAL(SendMessage(main, WM_USER + 106, 0, 0)), second);
+    EXPECT_EQ(GlobalSize(first), 0u);
+
+    StandInEditor::Next("timer");
+    SendMessage(board, WM_COMMAND, 101, 0);
+    const HGLOBAL third = HGLOBAL(StandInEditor::LastEdited());
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(board); }));
+    EXPECT_EQ(SendMessage(main, WM_USER + 106, 0, 0), 0) << "no longer running";
+    const HGLOBAL waiting = HGLOBAL(SendMessage(main, WM_USER + 107, 0, 0));
+    ASSERT_NE(waiting, 0);
+    EXPECT_NE(waiting, third) << "the scheduler waits with a copy of its own";
+    const JOBRECORD waits = ReadRecord(waiting);
+    EXPECT_EQ(waits.TimerFlag, 1);
+    EXPECT_EQ(waits.StartKind[0], START_DAILY);
+    EXPECT_STREQ(waits.MessageText, job.MessageText);
+    EXPECT_EQ(GlobalSize(second), 0u);
+    EXPECT_EQ(GlobalSize(third), 0u) << "the board frees the record it handed over";
+    JOBRECORD saved{};
+    ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &saved, KORFILE_FIRST), 1);
+    EXPECT_EQ(saved.TimerFlag, 1) << "the edited job is in the job file";
+    scheduler->Terminate();
 }
