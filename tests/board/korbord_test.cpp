@@ -1,6 +1,7 @@
 // The real korbord on a private desktop, watched through the win16 API and a stand-in scheduler.
 #include "board_support.h"
 #include "store/korva2.h"
+#include "win16/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -342,4 +343,23 @@ TEST_F(KorbordTest, TheSchedulerFollowsTheEditedJob) {
     ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &saved, KORFILE_FIRST), 1);
     EXPECT_EQ(saved.TimerFlag, 1) << "the edited job is in the job file";
     scheduler->Terminate();
+}
+
+// The about command shows the board's own about box; closing it leaves the board running.
+TEST_F(KorbordTest, AboutBoxOpensAndClosesOverTheBoard) {
+    StartMain();
+    auto board = StartBoard({HexHandle(ShareRecord(MessageRecord("宣伝", SCROLL_ZOOM)))});
+    ASSERT_TRUE(WaitFor([&] { return Notices().size() == 1; }));
+    const HWND window = HWND(Notices()[0].wParam);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; }));
+    PostMessage(window, WM_COMMAND, 103, 0);
+    HWND about = 0;
+    ASSERT_TRUE(
+        WaitFor([&] { return (about = FindWindow(nullptr, SJ("Korvanのバージョン情報"))) != 0; }));
+    PostMessage(about, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(about); }));
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(Notices().size(), 1u);
+    PostMessage(window, WM_COMMAND, 102, 0);
+    ASSERT_TRUE(board->Wait());
 }
