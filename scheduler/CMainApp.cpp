@@ -9,6 +9,7 @@
 #include "scheduler/Globals.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
+#include "win16/desktop.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
@@ -23,6 +24,9 @@ BOOL CMainApp::InitInstance() {
     // A second scheduler on the desktop ends without a word.
     if (m_hPrevInstance)
         return FALSE;
+    // Alone on the desktop, the scheduler clears what crashed programs left, so their blocks
+    // cannot use up the handles over many sessions.
+    win16::SweepDesktop();
     if (!RegisterMainClass())
         return FALSE;
     if (m_lpCmdLine && m_lpCmdLine[0] && !ParseCommandLine())

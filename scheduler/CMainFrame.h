@@ -143,4 +143,7 @@ class CMainFrame : public CFrameWnd {
     void ReleaseWaitingJobs();
     // The bar's items at the top of the system menu, with their check marks.
     void BuildSystemMenu();
+
+    // The local time of the scan under way: the clock is read once for all waiting jobs.
+    std::tm m_scanTime{};
 };

@@ -83,6 +83,7 @@ void CMainFrame::AddTimerJob(HGLOBAL hJob) {
 void CMainFrame::OnTimer(UINT) {
     // Message boxes and sends inside this loop may run another scan or change the list, so
     // its size and entries are read anew at every step.
+    m_scanTime = CurrentTime();
     int i = 0;
     while (i < m_pTimeGlobal->GetSize()) {
         const HGLOBAL hJob = m_pTimeGlobal->GetAt(i);
@@ -166,7 +167,7 @@ std::tm CMainFrame::CurrentTime() {
 
 BOOL CMainFrame::IsTimeMatched(HGLOBAL hJob) {
     const korva2::RecordLock record(hJob);
-    return record && scheduler::IsTimeMatched(*record, CurrentTime());
+    return record && scheduler::IsTimeMatched(*record, m_scanTime);
 }
 
 void CMainFrame::SaveJob(HGLOBAL hJob) {

@@ -13,9 +13,14 @@ inline bool IsRecordBlock(HGLOBAL handle) {
 
 class RecordLock {
   public:
+    // Locked first, then measured: the size of a block just locked comes from its mapping.
     explicit RecordLock(HGLOBAL handle)
-        : m_handle(handle),
-          m_record(IsRecordBlock(handle) ? static_cast<JOBRECORD*>(GlobalLock(handle)) : nullptr) {}
+        : m_handle(handle), m_record(handle ? static_cast<JOBRECORD*>(GlobalLock(handle)) : nullptr) {
+        if (m_record && GlobalSize(handle) < JOBRECORD_SIZE) {
+            GlobalUnlock(handle);
+            m_record = nullptr;
+        }
+    }
     ~RecordLock() {
         if (m_record)
             GlobalUnlock(m_handle);

@@ -1,13 +1,24 @@
-// The desktop session directory that every process of one desktop shares.
+// The desktop session directory that every process of one desktop shares, and the sweep of
+// what dead processes left in it.
+//
+// Every process that opens the desktop holds a shared lock on its ".alive" file for its whole
+// life; a process that can take that lock exclusively is the only one alive on the desktop.
 #include "win16/desktop.h"
+
+#include "kernel_private.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace win16 {
 namespace {
@@ -43,6 +54,31 @@ std::string DisplayName() {
     return name;
 }
 
+// $XDG_CACHE_HOME, else ~/.cache; made mode 0700 when missing.
+std::string CacheDirectory() {
+    std::string cache;
+    if (const char* chosen = getenv("XDG_CACHE_HOME"); chosen && chosen[0] == '/') {
+        cache = chosen;
+    } else {
+        const char* home = getenv("HOME");
+        if (!home || !*home) {
+            const passwd* user = getpwuid(geteuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home || !*home)
+            Refuse("~/.cache", "there is no home directory");
+        cache = std::string(home) + "/.cache";
+    }
+    for (size_t end = cache.find('/', 1);; end = cache.find('/', end + 1)) {
+        const std::string part = cache.substr(0, end);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            Refuse(part, std::strerror(errno));
+        if (end == std::string::npos)
+            break;
+    }
+    return cache;
+}
+
 std::string ChooseDirectory() {
     if (const char* chosen = getenv("KORVAN_DESKTOP"); chosen && *chosen)
         return chosen;
@@ -52,9 +88,78 @@ std::string ChooseDirectory() {
         if (stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
             return std::string(runtime) + "/" + leaf;
     }
-    const std::string base = "/tmp/korvan-" + std::to_string(geteuid());
+    // A folder of the user's own, never a name under /tmp that another user could take first.
+    const std::string base = CacheDirectory() + "/korvan";
     Claim(base);
-    return base + "/" + leaf;
+    return base + "/desktop-" + DisplayName();
+}
+
+int g_aliveFd = -1; // our shared lock on the desktop's ".alive", held for life
+
+bool Flock(int fd, int operation) {
+    while (flock(fd, operation) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* d = readdir(dir))
+            if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
+                names.emplace_back(d->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether the process that made a token ("<pid>-<random>") still holds its lock in "procs".
+bool TokenAlive(const std::string& procs, const std::string& token) {
+    const int fd = open((procs + "/" + token + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool alive = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return alive;
+}
+
+// The process files of "procs" ("<token>.lock", "<token>.sock", ".<token>.lock") and the
+// window entries of "windows" (named by handle, the owner's token on the first line).
+void SweepProcesses() {
+    const std::string procs = DesktopDirectory() + "/procs";
+    std::vector<std::string> dead;
+    for (const std::string& name : Names(procs)) {
+        std::string token = name[0] == '.' ? name.substr(1) : name;
+        for (const char* end : {".lock", ".sock"})
+            if (EndsWith(token, end))
+                token.resize(token.size() - std::strlen(end));
+        if (!TokenAlive(procs, token))
+            dead.push_back(name);
+    }
+    const std::string windows = DesktopDirectory() + "/windows";
+    for (const std::string& name : Names(windows)) {
+        if (name[0] == '.' && !EndsWith(name, ".tmp"))
+            continue; // the folder's own lock
+        std::string token;
+        if (name[0] == '.') {
+            token = name.substr(1, name.size() - 5);
+        } else if (FILE* f = std::fopen((windows + "/" + name).c_str(), "rb")) {
+            char line[128] = {};
+            if (std::fgets(line, sizeof line, f))
+                token.assign(line, std::strcspn(line, "\n"));
+            std::fclose(f);
+        }
+        if (!TokenAlive(procs, token))
+            unlink((windows + "/" + name).c_str());
+    }
+    // The lock files last: the entries above were judged by them.
+    for (const std::string& name : dead)
+        unlink((procs + "/" + name).c_str());
 }
 
 } // namespace
@@ -63,9 +168,26 @@ const std::string& DesktopDirectory() {
     static const std::string directory = [] {
         std::string path = ChooseDirectory();
         Claim(path);
+        g_aliveFd = open((path + "/.alive").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (g_aliveFd < 0 || !Flock(g_aliveFd, LOCK_SH))
+            Refuse(path + "/.alive", std::strerror(errno));
         return path;
     }();
     return directory;
+}
+
+bool SweepDesktop() {
+    DesktopDirectory();
+    // Taking the lock exclusively gives up the shared one first, so it is taken again after.
+    if (flock(g_aliveFd, LOCK_EX | LOCK_NB) != 0) {
+        Flock(g_aliveFd, LOCK_SH);
+        return false;
+    }
+    // Alone: nothing alive can name what the dead left. Others starting now wait for the lock.
+    kernel::SweepSharedBlocks();
+    SweepProcesses();
+    Flock(g_aliveFd, LOCK_SH);
+    return true;
 }
 
 std::string DesktopPath(const std::string& name) {

@@ -1,11 +1,13 @@
-// Global memory: every block is a file of the desktop's "gmem" folder, mapped shared on lock.
+// Global memory: a shareable block is a file of the desktop's "gmem" folder, mapped on lock.
 //
 // A block's file is named by its handle (four hex digits) and holds exactly its bytes, so its
 // size is the block's size and any process of the desktop can lock it by handle. Creating the
 // file with O_EXCL claims the handle. A reallocation writes a new file and renames it over the
 // old name, so a mapping another process still holds stays valid (the block moved). Free and
 // reallocate bump a desktop-wide generation counter; while it is unchanged a process may reuse
-// its cached mapping without asking the file system again.
+// its cached mapping, and the size it saw, without asking the file system again.
+// Blocks without GMEM_DDESHARE never come here: they live in the process (privateblocks.cpp).
+#include "kernel_private.h"
 #include "win16/desktop.h"
 #include "win16/kernel.h"
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -23,7 +26,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -60,7 +62,7 @@ class GlobalHeap {
     BOOL Unlock(HGLOBAL mem);
     HGLOBAL Free(HGLOBAL mem);
     DWORD Size(HGLOBAL mem);
-    void FreePrivateBlocks();
+    void Sweep();
 
   private:
     GlobalHeap();
@@ -77,10 +79,8 @@ class GlobalHeap {
     int m_lockFd = -1;                   // flock'd around free and reallocate
     std::atomic<uint64_t>* m_generation; // shared by every process of the desktop
     uint16_t m_cursor;
-    pid_t m_owner; // a forked child that exits must not free its parent's blocks
     unsigned m_tempCounter = 0;
     std::unordered_map<HGLOBAL, CachedBlock> m_cache;
-    std::unordered_set<HGLOBAL> m_private; // non-shareable blocks this process allocated
 };
 
 // Serialises free and reallocate across the desktop, so a rename never revives a freed block.
@@ -121,9 +121,8 @@ GlobalHeap::GlobalHeap() : m_folder(win16::DesktopPath("gmem")) {
     static_assert(std::atomic<uint64_t>::is_always_lock_free);
     m_generation = static_cast<std::atomic<uint64_t>*>(page);
     // Processes start their search at different places, so they rarely meet on one handle.
-    m_owner = getpid();
-    m_cursor = static_cast<uint16_t>((static_cast<uint32_t>(m_owner) * 2654435761u) >> 16);
-    std::atexit([] { GlobalHeap::Instance().FreePrivateBlocks(); });
+    m_cursor = static_cast<uint16_t>((static_cast<uint32_t>(getpid()) * 2654435761u >> 16) %
+                                     (win16::kernel::kFirstPrivateHandle - 1));
 }
 
 std::string GlobalHeap::BlockPath(HGLOBAL mem) const {
@@ -199,10 +198,10 @@ bool GlobalHeap::Refresh(HGLOBAL mem, CachedBlock& block, uint64_t generation) {
     return true;
 }
 
-HGLOBAL GlobalHeap::Alloc(UINT flags, DWORD bytes) {
+HGLOBAL GlobalHeap::Alloc(UINT, DWORD bytes) {
     std::lock_guard guard(m_mutex);
-    for (int attempt = 0; attempt < 0xFFFF; ++attempt) {
-        if (++m_cursor == 0)
+    for (int attempt = 0; attempt < win16::kernel::kFirstPrivateHandle - 1; ++attempt) {
+        if (++m_cursor >= win16::kernel::kFirstPrivateHandle)
             m_cursor = 1;
         const HGLOBAL mem = m_cursor;
         const int fd = open(BlockPath(mem).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -219,8 +218,6 @@ HGLOBAL GlobalHeap::Alloc(UINT flags, DWORD bytes) {
             return 0;
         }
         Forget(mem); // a stale view of an earlier block with this handle
-        if (!(flags & GMEM_DDESHARE))
-            m_private.insert(mem);
         return mem;
     }
     return 0; // every handle is in use
@@ -308,60 +305,90 @@ HGLOBAL GlobalHeap::Free(HGLOBAL mem) {
         return mem;
     BumpGeneration();
     Forget(mem);
-    m_private.erase(mem);
     return 0;
 }
 
 DWORD GlobalHeap::Size(HGLOBAL mem) {
     if (mem == 0)
         return 0;
+    {
+        // A block mapped here while nothing changed on the desktop: its size is known.
+        std::lock_guard guard(m_mutex);
+        if (auto it = m_cache.find(mem);
+            it != m_cache.end() && it->second.checkedAt == Generation())
+            return static_cast<DWORD>(it->second.size);
+    }
     struct stat st {};
     if (stat(BlockPath(mem).c_str(), &st) != 0)
         return 0;
     return static_cast<DWORD>(st.st_size);
 }
 
-// Blocks nobody else may use end with their process, as the platform's private blocks did.
-void GlobalHeap::FreePrivateBlocks() {
-    if (getpid() != m_owner)
+void GlobalHeap::Sweep() {
+    std::lock_guard guard(m_mutex);
+    FolderLock folder(m_lockFd);
+    DIR* dir = opendir(m_folder.c_str());
+    if (!dir)
         return;
-    std::vector<HGLOBAL> owned;
-    {
-        std::lock_guard guard(m_mutex);
-        owned.assign(m_private.begin(), m_private.end());
+    std::vector<std::string> stale;
+    while (const dirent* d = readdir(dir)) {
+        const std::string name = d->d_name;
+        char* end = nullptr;
+        const unsigned long handle = std::strtoul(name.c_str(), &end, 16);
+        const bool block = name.size() == 4 && *end == 0 && !m_cache.contains(HGLOBAL(handle));
+        if (block || name.rfind(".new-", 0) == 0)
+            stale.push_back(m_folder + "/" + name);
     }
-    for (HGLOBAL mem : owned)
-        Free(mem);
+    closedir(dir);
+    for (const std::string& path : stale)
+        unlink(path.c_str());
+    BumpGeneration();
 }
 
 } // namespace
 
+void win16::kernel::SweepSharedBlocks() {
+    GlobalHeap::Instance().Sweep();
+}
+
 // ---- GlobalAlloc: allocate a block ----
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+    if (!(flags & GMEM_DDESHARE))
+        return win16::kernel::PrivateAlloc(bytes);
     return GlobalHeap::Instance().Alloc(flags, bytes);
 }
 
 // ---- GlobalReAlloc: resize a block; it may move ----
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
+    if (win16::kernel::IsPrivateHandle(mem))
+        return win16::kernel::PrivateReAlloc(mem, bytes, flags);
     return GlobalHeap::Instance().ReAlloc(mem, bytes, flags);
 }
 
 // ---- GlobalLock: address of a block, valid until the matching unlock ----
 void* GlobalLock(HGLOBAL mem) {
+    if (win16::kernel::IsPrivateHandle(mem))
+        return win16::kernel::PrivateLock(mem);
     return GlobalHeap::Instance().Lock(mem);
 }
 
 // ---- GlobalUnlock: nonzero while the block stays locked ----
 BOOL GlobalUnlock(HGLOBAL mem) {
+    if (win16::kernel::IsPrivateHandle(mem))
+        return win16::kernel::PrivateUnlock(mem);
     return GlobalHeap::Instance().Unlock(mem);
 }
 
 // ---- GlobalFree: 0 on success, the handle on failure ----
 HGLOBAL GlobalFree(HGLOBAL mem) {
+    if (win16::kernel::IsPrivateHandle(mem))
+        return win16::kernel::PrivateFree(mem);
     return GlobalHeap::Instance().Free(mem);
 }
 
 // ---- GlobalSize: size of a block in bytes, 0 for an unknown handle ----
 DWORD GlobalSize(HGLOBAL mem) {
+    if (win16::kernel::IsPrivateHandle(mem))
+        return win16::kernel::PrivateSize(mem);
     return GlobalHeap::Instance().Size(mem);
 }

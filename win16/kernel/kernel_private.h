@@ -34,6 +34,25 @@ std::string ModuleName(const std::string& path);
 // process ends) and returns nonzero when another live process holds one for the same file.
 HINSTANCE ClaimInstanceSlot(const std::string& executablePath, HINSTANCE self);
 
+// ---- globalmem.cpp ----
+// Removes every shareable block this process has not mapped; only for a process alone on the
+// desktop, where no one else can hold a handle.
+void SweepSharedBlocks();
+
+// ---- privateblocks.cpp: blocks without GMEM_DDESHARE, in this process's memory ----
+// Shareable blocks have handles below this one, private blocks this one and above.
+inline constexpr HGLOBAL kFirstPrivateHandle = 0x8000;
+inline bool IsPrivateHandle(HGLOBAL mem) {
+    return mem >= kFirstPrivateHandle;
+}
+// The global-memory calls for private handles, with the same results.
+HGLOBAL PrivateAlloc(DWORD bytes);
+HGLOBAL PrivateReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
+void* PrivateLock(HGLOBAL mem);
+BOOL PrivateUnlock(HGLOBAL mem);
+HGLOBAL PrivateFree(HGLOBAL mem);
+DWORD PrivateSize(HGLOBAL mem);
+
 // ---- textfile.cpp ----
 struct TextFile {
     std::vector<std::string> lines; // without their line ends

@@ -5,10 +5,15 @@
 
 namespace win16 {
 
-// $KORVAN_DESKTOP, else $XDG_RUNTIME_DIR/korvan-<display>, else a private folder under /tmp.
-// Created mode 0700 on first use. A directory owned by another user, or one that cannot be
-// made, ends the process with a one-sentence error on stderr.
+// $KORVAN_DESKTOP, else $XDG_RUNTIME_DIR/korvan-<display>, else
+// $XDG_CACHE_HOME/korvan/desktop-<display> (~/.cache when unset). Created mode 0700 on first
+// use. A directory owned by another user, or one that cannot be made, ends the process with a
+// one-sentence error on stderr. The process counts as alive on the desktop from then on.
 const std::string& DesktopDirectory();
+
+// When no other process of the desktop is alive, removes what dead ones left behind: shareable
+// blocks, their sockets and process marks, their window entries. True when it swept.
+bool SweepDesktop();
 
 // A subdirectory of the desktop (created on first use), e.g. "gmem" or "windows".
 std::string DesktopPath(const std::string& name);

@@ -1,0 +1,554 @@
+// One run of the figures that have a goal, each printed beside it, measured on the real programs:
+// the scheduler's scan and start, the job list of a large file, and a board's start, processor,
+// wake-ups and passes, beside another small program's when it is installed.
+// Run it under a display (xvfb-run bench_targets) for map times; KORVAN_BENCH_ROUNDS sets how
+// many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are.
+#include "board/CBordApp.h"
+#include "board/CBordFrame.h"
+#include "store/jobrecord.h"
+#include "win16/codepage.h"
+#include "win16/kernel.h"
+#include "win16/program.h"
+#include "win16/user.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#ifdef KORVAN_BENCH_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int g_rounds = 5;
+std::string g_bin;
+fs::path g_work;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? NAN : v[v.size() / 2];
+}
+
+double Worst(const std::vector<double>& v) {
+    return v.empty() ? NAN : *std::max_element(v.begin(), v.end());
+}
+
+// One line of the table: the figure, its goal and whether it is met.
+void Row(const char* figure, double value, const char* unit, const char* goal, bool met) {
+    if (std::isnan(value))
+        std::printf("%-58s %10s %-6s %-16s %s\n", figure, "-", unit, goal, "not measured");
+    else
+        std::printf("%-58s %10.2f %-6s %-16s %s\n", figure, value, unit, goal,
+                    met ? "met" : "MISSED");
+}
+
+void Note(const std::string& text) {
+    std::printf("  %s\n", text.c_str());
+}
+
+// Processor time of a process so far, from the scheduler's nanosecond counts of its threads.
+double CpuMs(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns)
+            total += ns / 1e6;
+    }
+    return total;
+}
+
+// How often the process went to sleep and was woken: its threads' voluntary switches.
+long WakeUps(pid_t pid) {
+    long total = 0;
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::atol(line.c_str() + 24);
+    }
+    return total;
+}
+
+long AvailableMiB() {
+    std::ifstream in("/proc/meminfo");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("MemAvailable:", 0) == 0)
+            return std::atol(line.c_str() + 13) / 1024;
+    return 0;
+}
+
+pid_t Launch(std::vector<std::string> args, const fs::path& dir = {}, bool quiet = false) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!dir.empty() && chdir(dir.c_str()) != 0)
+            _exit(126);
+        if (quiet) {
+            std::freopen("/dev/null", "w", stdout);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for the child; its peak resident memory in KiB.
+long Reap(pid_t pid) {
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+// Watches the display for top-level windows being mapped.
+class MapWatch {
+  public:
+    MapWatch() {
+#ifdef KORVAN_BENCH_X11
+        if (getenv("DISPLAY") && (m_display = XOpenDisplay(nullptr)))
+            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+#endif
+    }
+    ~MapWatch() {
+#ifdef KORVAN_BENCH_X11
+        if (m_display)
+            XCloseDisplay(m_display);
+#endif
+    }
+    bool Available() const { return m_display != nullptr; }
+    void Drain() {
+#ifdef KORVAN_BENCH_X11
+        while (m_display && XPending(m_display)) {
+            XEvent e;
+            XNextEvent(m_display, &e);
+        }
+#endif
+    }
+    // The time of the next map, or false within the limit.
+    bool WaitMap(Clock::time_point* when, std::chrono::milliseconds limit) {
+#ifdef KORVAN_BENCH_X11
+        const auto until = Clock::now() + limit;
+        while (m_display && Clock::now() < until) {
+            while (XPending(m_display)) {
+                XEvent e;
+                XNextEvent(m_display, &e);
+                if (e.type == MapNotify) {
+                    *when = Clock::now();
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+#endif
+        (void)when;
+        (void)limit;
+        return false;
+    }
+
+  private:
+#ifdef KORVAN_BENCH_X11
+    Display* m_display = nullptr;
+#else
+    void* m_display = nullptr;
+#endif
+};
+
+MapWatch* g_watch = nullptr;
+
+// ---- The desktop and the data directory ----
+
+// A data directory of its own for one figure; every program shares the bench's desktop.
+struct Session {
+    fs::path data;
+    explicit Session(const std::string& name) {
+        data = g_work / name;
+        fs::remove_all(data);
+        fs::create_directories(data);
+    }
+};
+
+// Counts the visible windows of a class anywhere on the desktop.
+int CountVisible(const char* className) {
+    struct Count {
+        const char* name;
+        int n;
+    } count{className, 0};
+    EnumWindows(
+        [](HWND h, LPARAM lParam) -> BOOL {
+            auto* c = reinterpret_cast<Count*>(lParam);
+            char name[64] = {};
+            GetClassName(h, name, sizeof name);
+            if (std::strcmp(name, c->name) == 0 && IsWindowVisible(h))
+                ++c->n;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.n;
+}
+
+// Ends every process that owns a window on the bench's desktop, except this one.
+void EndDesktopProcesses() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(
+             fs::path(getenv("KORVAN_DESKTOP")) / "windows", error)) {
+        std::ifstream in(entry.path());
+        std::string token;
+        if (std::getline(in, token)) {
+            const pid_t pid = std::atoi(token.c_str());
+            if (pid > 0 && pid != getpid())
+                kill(pid, SIGKILL);
+        }
+    }
+}
+
+// A job that waits all day: ten daily start times twelve hours from now, each compared.
+void FillWaiting(JOBRECORD& record) {
+    korva2::FillNewRecord(&record);
+    record.JobType = JOB_PROGRAM;
+    record.AutoStart = 1;
+    record.TimerFlag = 1;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    for (int i = 0; i < JOB_MAX_STARTS; ++i) {
+        record.StartKind[i] = START_DAILY;
+        record.StartHour[i] = int16_t((local.tm_hour + 12) % 24);
+        record.StartMinute[i] = int16_t(i);
+    }
+}
+
+JOBRECORD BoardRecord(int16_t type, int16_t speed, int16_t repeat) {
+    JOBRECORD r{};
+    korva2::FillNewRecord(&r);
+    r.JobType = JOB_MESSAGE;
+    r.RecordNo = JOB_RECORD_NEW;
+    std::strcpy(r.MessageText, SJ("ベンチマークの伝言です"));
+    r.Speed = speed;
+    r.Fineness = 2;
+    r.Position = 1;
+    r.ScrollType = type;
+    r.RepeatCount = repeat;
+    r.FontHeight = 15;
+    std::strcpy(r.FontFace, SJ("標準明朝"));
+    r.BackColor = 0x00C0C0C0;
+    r.WindowWidth = 400;
+    r.WindowHeight = 40;
+    return r;
+}
+
+void WriteJobs(const fs::path& data, int count, const std::function<void(JOBRECORD&, int)>& fill) {
+    const fs::path old = fs::current_path();
+    fs::current_path(data);
+    for (int i = 0; i < count; ++i) {
+        JOBRECORD record;
+        fill(record, i);
+        record.RecordNo = JOB_RECORD_NEW;
+        KORFILESAVE("KOR2JOB.DAT", &record);
+    }
+    fs::current_path(old);
+}
+
+// A running kormain on its own desktop with its window created.
+struct Scheduler {
+    pid_t pid = -1;
+    HWND main = 0;
+    double startMs = NAN;
+    double mappedMs = NAN;
+
+    explicit Scheduler(const fs::path& data) {
+        g_watch->Drain();
+        const auto start = Clock::now();
+        pid = Launch({g_bin + "/kormain"}, data);
+        while (!(main = FindWindow("Korva2MainClass", nullptr)) &&
+               Clock::now() - start < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (main)
+            SendMessage(main, WM_NULL, 0, 0); // answered once the creation is over
+        startMs = Ms(Clock::now() - start);
+        Clock::time_point mapped;
+        if (g_watch->WaitMap(&mapped, std::chrono::milliseconds(2000)))
+            mappedMs = Ms(mapped - start);
+    }
+    ~Scheduler() {
+        EndDesktopProcesses();
+        kill(pid, SIGKILL);
+        Reap(pid);
+    }
+};
+
+// ---- The figures ----
+
+void SchedulerFigures() {
+    std::printf("\nkormain\n");
+    // The scan in the real process: the scan timer's message sent from here, less a message
+    // that does nothing.
+    {
+        Session s("scan");
+        WriteJobs(s.data, 1000, [](JOBRECORD& r, int) { FillWaiting(r); });
+        Scheduler kormain(s.data);
+        std::vector<double> scans;
+        for (int round = 0; round < g_rounds && kormain.main; ++round) {
+            constexpr int calls = 200;
+            const double c0 = CpuMs(kormain.pid);
+            for (int i = 0; i < calls; ++i)
+                SendMessage(kormain.main, WM_TIMER, 1, 0);
+            const double c1 = CpuMs(kormain.pid);
+            for (int i = 0; i < calls; ++i)
+                SendMessage(kormain.main, WM_NULL, 0, 0);
+            const double c2 = CpuMs(kormain.pid);
+            scans.push_back(((c1 - c0) - (c2 - c1)) / calls);
+        }
+        Row("timer scan over 1,000 waiting jobs (processor per scan)", Median(scans), "ms",
+            "< 0.5", Median(scans) < 0.5);
+    }
+    for (int count : {0, 1000}) {
+        Session s("start" + std::to_string(count));
+        WriteJobs(s.data, count, [](JOBRECORD& r, int) { FillWaiting(r); });
+        std::vector<double> starts, maps;
+        for (int round = 0; round < g_rounds; ++round) {
+            Scheduler kormain(s.data);
+            starts.push_back(kormain.startMs);
+            if (!std::isnan(kormain.mappedMs))
+                maps.push_back(kormain.mappedMs);
+        }
+        const std::string what =
+            "start to window, " + std::to_string(count) + " jobs waiting for a time";
+        if (count == 0) {
+            Row(what.c_str(), Median(starts), "ms", "(no goal)", true);
+        } else {
+            Row(what.c_str(), Median(starts), "ms", "< 150", Median(starts) < 150);
+        }
+        if (!maps.empty())
+            Note("bar mapped after " + std::to_string(int(Median(maps))) + " ms");
+    }
+    {
+        constexpr int boards = 200;
+        Session s("boards");
+        const long available = AvailableMiB();
+        if (available < boards * 15) {
+            Row("200 automatic message jobs: start to every board shown", NAN, "ms", "<= 3000",
+                false);
+            Note("skipped: " + std::to_string(available) + " MiB free, 200 boards want more");
+            return;
+        }
+        WriteJobs(s.data, boards, [](JOBRECORD& r, int) {
+            r = BoardRecord(0, 50, 0);
+            r.AutoStart = 1;
+            r.TimerFlag = 0;
+            r.SaveFlag = 0;
+        });
+        const auto start = Clock::now();
+        Scheduler kormain(s.data);
+        int shown = 0;
+        while ((shown = CountVisible("Korva2BordClass")) < boards &&
+               Clock::now() - start < std::chrono::seconds(30))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const double ms = Ms(Clock::now() - start);
+        Row("200 automatic message jobs: start to every board shown", shown == boards ? ms : NAN,
+            "ms", "<= 3000", ms <= 3000);
+        if (shown != boards)
+            Note(std::to_string(shown) + " of 200 boards shown after 30 s");
+    }
+}
+
+void StoreFigures() {
+    std::printf("\nkorjob\n");
+    Session s("list");
+    WriteJobs(s.data, 10000, [](JOBRECORD& r, int i) {
+        korva2::FillNewRecord(&r);
+        std::snprintf(r.MessageText, sizeof r.MessageText, "job %d", i);
+    });
+    std::vector<double> lists;
+    for (int round = 0; round < g_rounds; ++round) {
+        const auto start = Clock::now();
+        Reap(Launch({g_bin + "/korjob", "list"}, s.data, true));
+        lists.push_back(Ms(Clock::now() - start));
+    }
+    Row("korjob list of 10,000 records, whole process", Median(lists), "ms", "< 30",
+        Median(lists) < 30);
+}
+
+HGLOBAL Share(const JOBRECORD& r) {
+    const HGLOBAL h = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    std::memcpy(GlobalLock(h), &r, sizeof(r));
+    GlobalUnlock(h);
+    return h;
+}
+
+std::string Hex(HGLOBAL h) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%x", unsigned(h));
+    return text;
+}
+
+// A HWND of a visible board, or 0 within the limit.
+HWND WaitBoard(std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    while (Clock::now() < until) {
+        if (HWND h = FindWindow("Korva2BordClass", nullptr); h && IsWindowVisible(h))
+            return h;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
+struct Start {
+    double mapMs = NAN;
+    double peakMiB = NAN;
+};
+
+// Launch to first map and peak memory of a program that ends by itself or is ended after 300 ms.
+Start MeasureStart(std::vector<std::string> args, bool board) {
+    std::vector<double> maps;
+    long rss = 0;
+    for (int round = 0; round < g_rounds; ++round) {
+        g_watch->Drain();
+        const auto t0 = Clock::now();
+        const pid_t pid = Launch(args);
+        Clock::time_point mapped;
+        if (g_watch->WaitMap(&mapped, std::chrono::seconds(10)))
+            maps.push_back(Ms(mapped - t0));
+        if (board)
+            WaitBoard(std::chrono::seconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, SIGTERM);
+        rss = std::max(rss, Reap(pid));
+    }
+    return {Median(maps), double(rss) / 1024};
+}
+
+// The tick in this process: how long each pass of six ticks lasts against its ideal.
+double WorstPassPercent(double seconds) {
+    CBordApp app;
+    app.RegisterBordClass();
+    auto* frame = new CBordFrame;
+    RECT rect{0, 0, 400, 40};
+    frame->Create(rect);
+    const HWND hWnd = frame->GetSafeHwnd();
+    SendMessage(hWnd, WM_USER + 200, Share(BoardRecord(4, 50, 0)), 0); // blind down: 6 ticks
+    ShowWindow(hWnd, SW_SHOW);
+    std::vector<Clock::time_point> ticks;
+    const size_t wanted = size_t(seconds * 1000 / 50) + 1;
+    MSG msg;
+    while (ticks.size() < wanted && GetMessage(&msg, 0, 0, 0)) {
+        const bool tick = msg.message == WM_TIMER && msg.hwnd == hWnd;
+        DispatchMessage(&msg);
+        if (tick)
+            ticks.push_back(Clock::now());
+    }
+    double worst = 0;
+    for (size_t i = 6; i < ticks.size(); i += 6)
+        worst = std::max(worst, std::abs(Ms(ticks[i] - ticks[i - 6]) - 300.0) / 3.0);
+    DestroyWindow(hWnd);
+    return worst;
+}
+
+void BoardFigures() {
+    std::printf("\nkorbord (type 0 at speed 50 in 400 x 40)\n");
+    Session s("board");
+    const std::string board = g_bin + "/korbord";
+    const HGLOBAL oneShot = Share(BoardRecord(0, 50, 0));
+    const Start ours = MeasureStart({board, Hex(oneShot)}, true);
+    Start theirs;
+    const bool other = fs::exists("/usr/bin/xmessage") && g_watch->Available();
+    if (other)
+        theirs = MeasureStart({"/usr/bin/xmessage", "-timeout", "2", "伝言です"}, false);
+    if (!std::isnan(ours.mapMs) && other) {
+        const double ratio = ours.mapMs / theirs.mapMs;
+        Row("board's time to map against xmessage's", ratio, "x", "<= 0.7", ratio <= 0.7);
+        Note("board " + std::to_string(ours.mapMs) + " ms, xmessage " +
+             std::to_string(theirs.mapMs) + " ms, xmessage peak " +
+             std::to_string(theirs.peakMiB) + " MiB");
+    } else {
+        Note(other ? "no map seen" : "xmessage (x11-apps) or a display missing: no comparison");
+    }
+    Row("board's peak memory", ours.peakMiB, "MiB", "<= 31", ours.peakMiB <= 31);
+
+    std::vector<double> cpu, wakes;
+    for (int round = 0; round < g_rounds; ++round) {
+        const HGLOBAL h = Share(BoardRecord(0, 50, 0));
+        const pid_t pid = Launch({board, Hex(h)});
+        const HWND wnd = WaitBoard(std::chrono::seconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double c0 = CpuMs(pid);
+        const long w0 = WakeUps(pid);
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double seconds = Ms(Clock::now() - t0) / 1000;
+        cpu.push_back((CpuMs(pid) - c0) / seconds);
+        wakes.push_back(double(WakeUps(pid) - w0) / seconds);
+        if (wnd)
+            SendMessage(wnd, WM_USER + 105, 0, 0);
+        kill(pid, SIGKILL);
+        Reap(pid);
+        GlobalFree(h);
+    }
+    Row("processor per second of animation, median", Median(cpu), "ms/s", "<= 6",
+        Median(cpu) <= 6);
+    Row("processor per second of animation, worst run", Worst(cpu), "ms/s", "<= 8",
+        Worst(cpu) <= 8);
+    Row("wake-ups per second, median", Median(wakes), "1/s", "<= 25", Median(wakes) <= 25);
+    const double pass = WorstPassPercent(10);
+    Row("worst pass off ticks x interval over 10 s (this process)", pass, "%", "<= 0.5",
+        pass <= 0.5);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (const char* rounds = getenv("KORVAN_BENCH_ROUNDS"); rounds && std::atoi(rounds) > 0)
+        g_rounds = std::atoi(rounds);
+    g_bin = getenv("KORVAN_BENCH_BIN") ? getenv("KORVAN_BENCH_BIN") : KORVAN_BIN_DIR;
+    char pattern[] = "/tmp/korvan-targets-XXXXXX";
+    g_work = mkdtemp(pattern);
+    setenv("KORVAN_DESKTOP", (g_work / "desktop").c_str(), 1);
+    setenv("KORVAN_MSGBOX_LOG", (g_work / "msgbox.log").c_str(), 1);
+    if (!getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    MapWatch watch;
+    g_watch = &watch;
+    std::printf("display: %s; map times %s; medians of %d rounds\n",
+                getenv("DISPLAY") ? getenv("DISPLAY") : "none (offscreen)",
+                watch.Available() ? "from the X server" : "not available", g_rounds);
+    std::printf("%-58s %10s %-6s %-16s %s\n", "figure", "now", "", "goal", "");
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "scheduler")
+        SchedulerFigures();
+    if (only.empty() || only == "store")
+        StoreFigures();
+    if (only.empty() || only == "board")
+        BoardFigures();
+    fs::remove_all(g_work);
+    return 0;
+}
