@@ -109,9 +109,11 @@ pid_t Launch(std::vector<std::string> args, const fs::path& dir = {}, bool quiet
     if (pid == 0) {
         if (!dir.empty() && chdir(dir.c_str()) != 0)
             _exit(126);
-        if (quiet) {
-            std::freopen("/dev/null", "w", stdout);
-        }
+        // The programs' own notes go to a log, so that the table stays readable.
+        if (quiet && !std::freopen("/dev/null", "w", stdout))
+            _exit(126);
+        if (!std::freopen((g_work / "programs.log").c_str(), "a", stderr))
+            _exit(126);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

@@ -104,4 +104,35 @@ TEST_F(RecordBlockTest, AHandOverWithoutACopyDropsTheJobAndItsBoardTogether) {
     GlobalFree(handed);
 }
 
+// A frame whose clock counts its readings and stands at a minute no job waits for.
+class CountingClockFrame : public CMainFrame {
+  public:
+    int readings = 0;
+    void Scan() { OnTimer(kScanTimer); }
+
+  protected:
+    std::tm CurrentTime() override {
+        ++readings;
+        std::tm now{};
+        now.tm_year = 126, now.tm_mon = 11, now.tm_mday = 21, now.tm_hour = 12, now.tm_min = 29;
+        return now;
+    }
+};
+
+TEST_F(RecordBlockTest, TheScanReadsTheClockOnceForAllWaitingJobs) {
+    CountingClockFrame frame;
+    const JOBRECORD record = WaitingMessageJob();
+    for (int i = 0; i < 3; ++i) {
+        const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+        std::memcpy(GlobalLock(block), &record, JOBRECORD_SIZE);
+        GlobalUnlock(block);
+        frame.m_pTimeGlobal->Add(block);
+    }
+    frame.Scan();
+    EXPECT_EQ(frame.readings, 1);
+    EXPECT_EQ(frame.m_pTimeGlobal->GetSize(), 3) << "none of them was due";
+    for (int i = 0; i < frame.m_pTimeGlobal->GetSize(); ++i)
+        GlobalFree(frame.m_pTimeGlobal->GetAt(i));
+}
+
 } // namespace

@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr UINT kShared = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
 const std::string kPeer = std::string(PEER_DIR) + "/gmem_peer";
@@ -183,6 +189,56 @@ TEST(GlobalMemory, AddressLockedBeforeAReallocStaysReadable) {
     GlobalFree(mem);
 }
 
+// The desktop's block folder as names and sizes, with the counter of its changes.
+std::string FolderState() {
+    std::string state;
+    std::set<std::string> names;
+    const fs::path folder = fs::path(getenv("KORVAN_DESKTOP")) / "gmem";
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string() + " " +
+                     std::to_string(entry.file_size()));
+    for (const std::string& name : names)
+        state += name + "\n";
+    std::ifstream counter(folder / ".generation", std::ios::binary);
+    return state + std::string(std::istreambuf_iterator<char>(counter), {});
+}
+
+TEST(GlobalMemory, PrivateBlocksTouchNoFileOfTheDesktop) {
+    const HGLOBAL first = GlobalAlloc(GHND, 16); // claims this process's first run of handles
+    ASSERT_NE(first, 0);
+    const HGLOBAL shared = GlobalAlloc(kShared, 16);
+    const std::string before = FolderState();
+    std::vector<HGLOBAL> blocks;
+    for (int i = 0; i < 40; ++i) {
+        const HGLOBAL mem = GlobalAlloc(i % 2 ? GHND : GMEM_FIXED, 917);
+        ASSERT_NE(mem, 0);
+        ASSERT_NE(mem, shared);
+        Fill(mem, 917);
+        blocks.push_back(GlobalReAlloc(mem, 2000, GMEM_MOVEABLE | GMEM_ZEROINIT));
+        ASSERT_EQ(blocks.back(), mem);
+    }
+    for (HGLOBAL mem : blocks)
+        ASSERT_EQ(GlobalFree(mem), 0);
+    EXPECT_EQ(FolderState(), before) << "no file made, changed or removed; no change counted";
+    GlobalFree(first);
+    GlobalFree(shared);
+}
+
+// While nothing changes on the desktop, a block locked here is not looked up again.
+TEST(GlobalMemory, SizeOfAMappedBlockComesFromItsMapping) {
+    const HGLOBAL mem = GlobalAlloc(kShared, 917);
+    Put(mem, "mapped");
+    char name[8];
+    std::snprintf(name, sizeof name, "%04X", mem);
+    const fs::path file = fs::path(getenv("KORVAN_DESKTOP")) / "gmem" / name;
+    ASSERT_TRUE(fs::exists(file));
+    fs::resize_file(file, 10); // behind the desktop's back: no counter moves
+    EXPECT_EQ(GlobalSize(mem), 917u);
+    GlobalFree(GlobalAlloc(kShared, 1)); // a change on the desktop
+    EXPECT_EQ(GlobalSize(mem), 10u);
+    EXPECT_EQ(GlobalFree(mem), 0);
+}
+
 // ---- Across processes ----
 
 TEST(GlobalMemoryProcesses, AnotherProcessWritesAShareableBlock) {
@@ -215,6 +271,34 @@ TEST(GlobalMemoryProcesses, PrivateBlockEndsWithItsProcess) {
     ASSERT_NE(mem, 0);
     EXPECT_EQ(GlobalLock(mem), nullptr);
     EXPECT_EQ(GlobalSize(mem), 0u);
+}
+
+TEST(GlobalMemoryProcesses, PrivateHandlesNameNoOtherProcesssBlock) {
+    gmem::Process holder({kPeer, "hold-private", "100"});
+    std::vector<HGLOBAL> theirs;
+    for (int i = 0; i < 100; ++i)
+        theirs.push_back(ParseHandle(holder.ReadLine()));
+    std::vector<HGLOBAL> ours;
+    for (int i = 0; i < 200; ++i)
+        ours.push_back(GlobalAlloc(i % 2 ? kShared : GHND, 917));
+    std::vector<HGLOBAL> all = ours;
+    all.insert(all.end(), theirs.begin(), theirs.end());
+    EXPECT_EQ(std::set<HGLOBAL>(all.begin(), all.end()).size(), all.size());
+    for (HGLOBAL mem : theirs) { // a bad handle here, however it arrived
+        ASSERT_NE(mem, 0);
+        EXPECT_EQ(GlobalLock(mem), nullptr);
+        EXPECT_EQ(GlobalSize(mem), 0u);
+        EXPECT_EQ(GlobalFree(mem), mem);
+    }
+    const HGLOBAL mine = ours[0];
+    Put(mine, "only here");
+    EXPECT_EQ(gmem::Run({kPeer, "read", Hex(mine)}), 1);
+    EXPECT_EQ(gmem::Run({kPeer, "write", Hex(mine), "from B"}), 1);
+    EXPECT_EQ(gmem::Run({kPeer, "free", Hex(mine)}), 1);
+    EXPECT_EQ(Text(mine), "only here");
+    EXPECT_EQ(holder.Finish(), 0);
+    for (HGLOBAL mem : ours)
+        EXPECT_EQ(GlobalFree(mem), 0);
 }
 
 TEST(GlobalMemoryProcesses, BlockFreedElsewhereNoLongerLocks) {

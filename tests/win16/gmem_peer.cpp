@@ -1,6 +1,8 @@
 // Peer for global-memory process tests: one operation on a block of the shared desktop.
 //   alloc <count>            allocate shareable 917-byte blocks, print their handles, keep them
 //   private                  allocate a non-shareable block, print its handle and end
+//   hold-private <count>     allocate non-shareable blocks, print their handles, then wait for
+//                            the end of stdin with them alive
 //   write <handle> <text>    lock, write text at the start, unlock
 //   read <handle>            print the block's size and its text
 //   realloc <handle> <bytes> <text>   resize, then write text at the start
@@ -45,6 +47,18 @@ int main(int argc, char** argv) {
         const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 917);
         std::printf("%X\n", mem);
         return mem ? 0 : 1;
+    }
+    if (op == "hold-private" && argc == 3) {
+        for (int i = std::atoi(argv[2]); i > 0; --i) {
+            const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 917);
+            if (!mem)
+                return 1;
+            std::printf("%X\n", mem);
+        }
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
     }
     if (op == "write" && argc == 4)
         return Write(Handle(argv[2]), argv[3]) ? 0 : 1;

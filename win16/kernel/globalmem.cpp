@@ -71,6 +71,7 @@ class GlobalHeap {
     void BumpGeneration();
     bool Reserve(int fd, DWORD bytes);
     bool Refresh(HGLOBAL mem, CachedBlock& block, uint64_t generation);
+    bool Adopt(int fd, CachedBlock& block, uint64_t generation);
     void Forget(HGLOBAL mem);
     void Drop(CachedBlock& block);
 
@@ -171,10 +172,19 @@ void GlobalHeap::Forget(HGLOBAL mem) {
 // Brings the cached view of a block up to date; false when the block does not exist.
 bool GlobalHeap::Refresh(HGLOBAL mem, CachedBlock& block, uint64_t generation) {
     const int fd = open(BlockPath(mem).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        Drop(block);
+        return false;
+    }
+    const bool known = Adopt(fd, block, generation);
+    close(fd);
+    return known;
+}
+
+// The cached view from the block's open file: mapped anew only when the file changed.
+bool GlobalHeap::Adopt(int fd, CachedBlock& block, uint64_t generation) {
     struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0) {
-        if (fd >= 0)
-            close(fd);
+    if (fstat(fd, &st) != 0) {
         Drop(block);
         return false;
     }
@@ -183,17 +193,14 @@ bool GlobalHeap::Refresh(HGLOBAL mem, CachedBlock& block, uint64_t generation) {
         Drop(block);
         if (size > 0) {
             void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-            if (address == MAP_FAILED) {
-                close(fd);
+            if (address == MAP_FAILED)
                 return false;
-            }
             block.current = {address, size};
         }
         block.device = st.st_dev;
         block.inode = st.st_ino;
         block.size = size;
     }
-    close(fd);
     block.checkedAt = generation;
     return true;
 }
@@ -211,13 +218,15 @@ HGLOBAL GlobalHeap::Alloc(UINT, DWORD bytes) {
             return 0;
         }
         // New files read as zeros, so every block starts zero-filled, GMEM_ZEROINIT or not.
-        const bool reserved = Reserve(fd, bytes);
-        close(fd);
-        if (!reserved) {
+        if (!Reserve(fd, bytes)) {
+            close(fd);
             unlink(BlockPath(mem).c_str());
             return 0;
         }
         Forget(mem); // a stale view of an earlier block with this handle
+        // Mapped now, while the file is open: the first lock needs no look-up of its own.
+        Adopt(fd, m_cache[mem], Generation());
+        close(fd);
         return mem;
     }
     return 0; // every handle is in use

@@ -1,0 +1,148 @@
+// The desktop directory: where it is made, and the sweep of what dead processes left in it.
+#include "gmem_process.h"
+#include "win16/desktop.h"
+#include "win16/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGmemPeer = std::string(PEER_DIR) + "/gmem_peer";
+const std::string kWindowPeer = std::string(PEER_DIR) + "/message_peer";
+
+fs::path Desktop() {
+    return getenv("KORVAN_DESKTOP");
+}
+
+// The names in a folder of the desktop that are not the folder's own bookkeeping.
+std::vector<std::string> Left(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(Desktop() / folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name != ".lock" && name != ".generation" && name.rfind(".run-", 0) != 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A window peer killed without a chance to clean up, after blocks were left by another.
+void LeaveFilesOfDeadProcesses() {
+    ASSERT_EQ(gmem::Run({kGmemPeer, "alloc", "3"}), 0);
+    gmem::Process window({kWindowPeer, "doomed"});
+    ASSERT_TRUE(WaitFor([] { return !Left("windows").empty() && Left("procs").size() >= 2; }));
+    window.Kill();
+    ASSERT_EQ(Left("gmem").size(), 3u);
+}
+
+TEST(DesktopSweep, AProcessAloneRemovesWhatTheDeadLeft) {
+    LeaveFilesOfDeadProcesses();
+    EXPECT_TRUE(win16::SweepDesktop());
+    EXPECT_EQ(Left("gmem"), std::vector<std::string>{});
+    EXPECT_EQ(Left("procs"), std::vector<std::string>{});
+    EXPECT_EQ(Left("windows"), std::vector<std::string>{});
+    const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 16);
+    EXPECT_NE(GlobalLock(mem), nullptr) << "blocks still work after the sweep";
+    GlobalUnlock(mem);
+    GlobalFree(mem);
+}
+
+TEST(DesktopSweep, NothingGoesWhileAnotherProcessLives) {
+    const HGLOBAL mine = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 16);
+    gmem::Process holder({kGmemPeer, "hold-private", "1"});
+    holder.ReadLine(); // the peer has the desktop open
+    ASSERT_EQ(gmem::Run({kGmemPeer, "alloc", "2"}), 0);
+    EXPECT_FALSE(win16::SweepDesktop());
+    EXPECT_EQ(Left("gmem").size(), 3u);
+    EXPECT_EQ(holder.Finish(), 0);
+    EXPECT_NE(GlobalLock(mine), nullptr);
+    GlobalUnlock(mine);
+    GlobalFree(mine);
+}
+
+// The scheduler sweeps as it starts; this process stays off the desktop meanwhile.
+TEST(DesktopSweep, TheSchedulerSweepsWhenItStartsAlone) {
+    LeaveFilesOfDeadProcesses();
+    const fs::path data = fs::current_path() / "data";
+    fs::create_directories(data);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(data.c_str()) != 0)
+            _exit(126);
+        execl(BIN_DIR "/kormain", "kormain", nullptr);
+        _exit(127);
+    }
+    EXPECT_TRUE(WaitFor([] { return Left("gmem").empty(); })) << Left("gmem").size();
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// ---- Where the desktop is made ----
+
+struct FallbackCase {
+    const char* name;
+    const char* cacheHome; // relative to the case's folder, nullptr: unset
+    const char* home;
+    const char* expected; // the folder that must hold "korvan"
+};
+
+class DesktopFallback : public testing::TestWithParam<FallbackCase> {};
+
+TEST_P(DesktopFallback, WithoutARuntimeDirectoryTheUsersCacheHoldsIt) {
+    const FallbackCase& c = GetParam();
+    const fs::path root = fs::current_path() / c.name;
+    fs::create_directories(root);
+    unsetenv("KORVAN_DESKTOP");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("DISPLAY", ":93", 1);
+    setenv("HOME", (root / c.home).c_str(), 1);
+    if (c.cacheHome)
+        setenv("XDG_CACHE_HOME", (root / c.cacheHome).c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+    std::string out;
+    ASSERT_EQ(gmem::Run({kGmemPeer, "alloc", "1"}, &out), 0);
+    const fs::path korvan = root / c.expected / "korvan";
+    struct stat st {};
+    ASSERT_EQ(stat(korvan.c_str(), &st), 0) << korvan;
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    char name[8];
+    std::snprintf(name, sizeof name, "%04X", unsigned(std::strtoul(out.c_str(), nullptr, 16)));
+    EXPECT_TRUE(fs::exists(korvan / "desktop-:93" / "gmem" / name));
+    ASSERT_EQ(stat((korvan / "desktop-:93").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DesktopFallback,
+                         testing::Values(FallbackCase{"cachehome", "xdg/cache", "home", "xdg/cache"},
+                                         FallbackCase{"home", nullptr, "home", "home/.cache"}),
+                         [](const testing::TestParamInfo<FallbackCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
