@@ -133,7 +133,15 @@ void EnsureApplication() {
     using FcInitProc = int (*)();
     if (const auto fcInit = reinterpret_cast<FcInitProc>(dlsym(RTLD_DEFAULT, "FcInit")))
         fonts = std::thread(fcInit);
+    // Our windows are small and redrawn on every tick: copying a frame to the X server costs
+    // less than the shared-memory segment's wait for the server after every frame. Only this
+    // process is asked; the programs it starts find the environment as it was.
+    const bool ownShmChoice = !getenv("QT_XCB_NO_MITSHM");
+    if (ownShmChoice)
+        setenv("QT_XCB_NO_MITSHM", "1", 1);
     new QApplication(argc, argv);
+    if (ownShmChoice)
+        unsetenv("QT_XCB_NO_MITSHM");
     QApplication::setQuitOnLastWindowClosed(false);
     if (fonts.joinable())
         fonts.join();
