@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <map>
 
 namespace win16::user {
@@ -125,7 +126,16 @@ QRect DialogWindowRect(const DialogTemplate& t, DWORD style, HWND owner, int bas
         OffsetRect(&r, origin.x, origin.y);
     }
     AdjustWindowRectEx(&r, style, FALSE, (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // An owner near the screen's edge (an icon at the bottom) must not push its dialog off
+    // the screen, where nobody could answer it.
+    if (!(style & WS_CHILD)) {
+        const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+        const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        rect.moveLeft(std::max(0, std::min(rect.left(), screenWidth - rect.width())));
+        rect.moveTop(std::max(0, std::min(rect.top(), screenHeight - rect.height())));
+    }
+    return rect;
 }
 
 } // namespace

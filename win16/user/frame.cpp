@@ -116,6 +116,20 @@ void DestroyFrameWidget(Window& w) {
     frame->deleteLater();
 }
 
+// Only the controls that were visible before come back.
+void ShowControlsUnlessIcon(QWidget* frame, bool icon) {
+    constexpr char kHidden[] = "korvanHiddenByIcon";
+    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (icon && !child->isHidden()) {
+            child->setProperty(kHidden, true);
+            child->hide();
+        } else if (!icon && child->property(kHidden).toBool()) {
+            child->setProperty(kHidden, QVariant());
+            child->show();
+        }
+    }
+}
+
 void SyncFrameWidget(Window& w) {
     FrameWidget* frame = static_cast<FrameWidget*>(w.widget);
     if (!frame)
@@ -133,6 +147,7 @@ void SyncFrameWidget(Window& w) {
             frame->setGeometry(w.rect);
     }
     frame->setVisible((w.style & WS_VISIBLE) != 0);
+    ShowControlsUnlessIcon(frame, IsMinimized(w));
     frame->update();
     frame->syncing_ = false;
 }

@@ -161,6 +161,8 @@ void RedrawNonClient(Window& w);   // caption, boxes, border into the backing pi
 QImage* BackingPicture(Window& w); // the top-level window's picture (outer size)
 void ScreenChanged(Window& w, const QRect& dirty); // dirty in outer coordinates
 QWidget* WidgetOf(HWND window);                    // the Qt widget to parent popups and boxes on
+// An icon shows only its picture: its controls are hidden while it is one, shown again after.
+void ShowControlsUnlessIcon(QWidget* frame, bool icon);
 
 // ---- msgbox_window.cpp ----
 int16_t MessageBoxDefault(UINT type); // the answer of the box's default button
