@@ -2,6 +2,7 @@
 #include "scheduler/CEnvDlg.h"
 
 #include "optioneditor.h"
+#include "scheduler/AppTitle.h"
 #include "scheduler/Globals.h"
 #include "store/korva2.h"
 #include "store/recordlock.h"
@@ -99,6 +100,6 @@ void CEnvDlg::SaveDefaultOption(HGLOBAL hJob) {
     if (KORFILESAVE(kDefaultJobFile, &*record) != 1) {
         char text[256] = {};
         GETFILEERRORSTRING(text);
-        MessageBox(text);
+        MessageBox(text, scheduler::kAppTitle);
     }
 }

@@ -1,6 +1,7 @@
 // CMainFrame: the launcher's commands — Go, IN and files dropped on the bar.
 #include "scheduler/CMainFrame.h"
 
+#include "scheduler/AppTitle.h"
 #include "scheduler/CProcComboBox.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -41,7 +42,7 @@ void CMainFrame::OnGo() {
     if (commandLine.empty()) {
         const int selected = m_pLauncher->GetCurSel();
         if (selected < 0) {
-            MessageBox(SJ("起動するｱﾌﾟﾘｹｰｼｮﾝが指定されていません"));
+            MessageBox(SJ("起動するｱﾌﾟﾘｹｰｼｮﾝが指定されていません"), scheduler::kAppTitle);
             return;
         }
         commandLine = LauncherEntry(selected);
@@ -52,7 +53,7 @@ void CMainFrame::OnGo() {
         char text[kLineBytes + 64];
         std::snprintf(text, sizeof text, SJ("%s の起動に失敗しました  CODE=%d\n"),
                       commandLine.c_str(), int(result));
-        MessageBox(text);
+        MessageBox(text, scheduler::kAppTitle);
         return;
     }
     RegisterLauncherEntry(commandLine);
@@ -61,7 +62,7 @@ void CMainFrame::OnGo() {
 void CMainFrame::OnIn() {
     const std::string commandLine = LauncherEditText();
     if (commandLine.empty()) {
-        MessageBox(SJ("アプリケーション名が設定されていません"));
+        MessageBox(SJ("アプリケーション名が設定されていません"), scheduler::kAppTitle);
         return;
     }
     RegisterLauncherEntry(commandLine);

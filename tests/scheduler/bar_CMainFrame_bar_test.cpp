@@ -1,5 +1,6 @@
 // The bar in this process: its geometry, system menu, launcher list and the remembered icon.
 #include "afx.h"
+#include "bar_support.h"
 #include "scheduler/CMainFrame.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
@@ -21,7 +22,7 @@ namespace {
 CWinApp g_app;
 
 constexpr char kProfile[] = ".\\korva2.ini";
-constexpr DWORD kBarStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+using schedtest::kBarStyle;
 
 struct Box {
     int left, top, right, bottom;
@@ -88,28 +89,8 @@ std::vector<COLORREF> Pixels(HBITMAP bitmap) {
 
 class BarTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static char name[] = "bar-test";
-        static char* argv[] = {name, nullptr};
-        g_app.InitFromPlatform(1, argv);
-        WNDCLASS wc;
-        std::memset(&wc, 0, sizeof wc);
-        wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-        wc.lpfnWndProc = AfxWndProc;
-        wc.hInstance = g_app.m_hInstance;
-        wc.hCursor = LoadCursor(0, IDC_ARROW);
-        wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-        wc.lpszClassName = kMainClassName;
-        ASSERT_NE(RegisterClass(&wc), 0);
-    }
-
-    // The bar as the scheduler makes it; null when its creation failed.
-    CMainFrame* MakeBar(DWORD style = kBarStyle) {
-        auto* frame = new CMainFrame;
-        if (!frame->Create(kMainClassName, "Korvan", style))
-            return nullptr;
-        return frame;
-    }
+    static void SetUpTestSuite() { schedtest::RegisterBarClass(g_app, "bar-test"); }
+    static CMainFrame* MakeBar(DWORD style = kBarStyle) { return schedtest::MakeBar(style); }
 };
 
 TEST_F(BarTest, ButtonsSitSideBySideAndTheBarIsFiveButtonsWide) {

@@ -1,6 +1,8 @@
 // Helpers of the scheduler's tests: the message-box log, waiting on a peer, the real window.
 #pragma once
 
+#include "win16/codepage.h"
+#include "win16/dialogs.h"
 #include "win16/user.h"
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,5 +51,41 @@ inline HWND FindCreated() {
         SendMessage(main, WM_NULL, 0, 0);
     return main;
 }
+
+// What the user does in each dialog of this process, by its caption (UTF-8); each dialog
+// seen is counted by caption.
+class DialogScript {
+  public:
+    using Step = std::function<void(HWND dialog)>;
+    explicit DialogScript(std::map<std::string, Step> steps) : steps_(std::move(steps)) {
+        win16::SetDialogHook([this](HWND dialog) {
+            char title[128] = {};
+            GetWindowText(dialog, title, sizeof title);
+            const std::string caption = win16::Cp932ToUtf8(title);
+            ++seen[caption];
+            if (const auto it = steps_.find(caption); it != steps_.end() && it->second)
+                it->second(dialog);
+        });
+    }
+    ~DialogScript() { win16::SetDialogHook(nullptr); }
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+    std::map<std::string, int> seen;
+
+  private:
+    std::map<std::string, Step> steps_;
+};
+
+// A button's click as it reaches its dialog, posted so that it comes once the dialog runs.
+inline void PostClick(HWND dialog, int id) {
+    PostMessage(dialog, WM_COMMAND, WPARAM(id),
+                MAKELPARAM(GetDlgItem(dialog, int16_t(id)), BN_CLICKED));
+}
+
+// Captions of the dialogs the scheduler opens.
+inline constexpr char kEnvCaption[] = "Korvan 環境設定";
+inline constexpr char kEditorCaption[] = "Korvan 条件設定";
+inline constexpr char kAboutCaption[] = "Korvanのバージョン情報";
+inline constexpr char kScrollDefaultsCaption[] = "タイプのデフォルト定義";
 
 } // namespace schedtest
