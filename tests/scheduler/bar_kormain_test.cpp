@@ -2,6 +2,7 @@
 #include "scheduler_support.h"
 #include "store/jobrecord.h"
 #include "store/korva2.h"
+#include "win16/codepage.h"
 #include "win16/controls.h"
 #include "win16/kernel.h"
 #include "win16/program.h"
@@ -122,6 +123,76 @@ TEST_F(BarProcessTest, AMinimizedBarComesBackAsAnIcon) {
     main = FindCreated();
     ASSERT_NE(main, 0);
     EXPECT_TRUE(IsIconic(main));
+    PressExit(main);
+    EXPECT_TRUE(Exited(pid));
+}
+
+// The editor of the real scheduler, once it is up (0 when it does not come).
+HWND FindEditor() {
+    HWND editor = 0;
+    WaitUntil([&] { return (editor = FindWindow(nullptr, SJ(kEditorCaption))) != 0; });
+    return editor;
+}
+
+void WriteDefaultMessageJob() {
+    JOBRECORD record;
+    korva2::FillNewRecord(&record);
+    record.JobType = JOB_MESSAGE;
+    record.SaveFlag = 1;
+    std::strcpy(record.MessageText, "from the default job");
+    ASSERT_EQ(KORFILESAVE("KOR2DEF.DAT", &record), 1);
+}
+
+TEST_F(BarProcessTest, TheJobButtonSavesTheNewJobAndShowsIt) {
+    WriteDefaultMessageJob();
+    const pid_t pid = Start();
+    const HWND main = FindCreated();
+    ASSERT_NE(main, 0);
+    PostMessage(main, WM_COMMAND, 106, MAKELPARAM(0, BN_CLICKED));
+    const HWND editor = FindEditor();
+    ASSERT_NE(editor, 0);
+    PostMessage(editor, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([] { return CountLines("boards.log", "started ") == 1; }));
+    EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 1);
+    JOBRECORD stored{};
+    ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &stored, KORFILE_FIRST), 1);
+    EXPECT_STREQ(stored.MessageText, "from the default job");
+    EXPECT_NE(SendMessage(main, WM_USER + 106, 0, 0), 0) << "the job is shown";
+    PressExit(main);
+    ASSERT_TRUE(Exited(pid));
+    EXPECT_EQ(CountLines("boards.log", "stopped "), 1);
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+TEST_F(BarProcessTest, DoubleClickingTheIconMakesANewJobAndLeavesTheIcon) {
+    SETPROFILEICONIC(1);
+    const pid_t pid = Start();
+    const HWND main = FindCreated();
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(IsIconic(main));
+    PostMessage(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+    const HWND editor = FindEditor();
+    ASSERT_NE(editor, 0);
+    EXPECT_TRUE(IsIconic(main));
+    PostMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }));
+    EXPECT_TRUE(IsIconic(main));
+    EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 0);
+    PressExit(main);
+    EXPECT_TRUE(Exited(pid));
+}
+
+TEST_F(BarProcessTest, TheLaunchersButtonsSayWhatIsMissing) {
+    SETPROFILERANCHA(1);
+    const pid_t pid = Start();
+    const HWND main = FindCreated();
+    ASSERT_NE(main, 0);
+    PostMessage(main, WM_COMMAND, 109, MAKELPARAM(0, BN_CLICKED));
+    PostMessage(main, WM_COMMAND, 108, MAKELPARAM(0, BN_CLICKED));
+    ASSERT_TRUE(WaitUntil([] { return MessageBoxLog().size() == 2; }));
+    EXPECT_EQ(MessageBoxLog(), (std::vector<std::string>{
+                                   "Korvan\tアプリケーション名が設定されていません",
+                                   "Korvan\t起動するｱﾌﾟﾘｹｰｼｮﾝが指定されていません"}));
     PressExit(main);
     EXPECT_TRUE(Exited(pid));
 }
