@@ -38,9 +38,10 @@ void CEnvDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CEnvDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_iconic.SetCheck(GETPROFILEICONIC());
+    // A hand-edited value other than 0 or 1 shows as the scheduler acts on it.
+    m_iconic.SetCheck(GETPROFILEICONIC() == 1 ? BST_CHECKED : BST_UNCHECKED);
     m_defNone.SetCheck(GETPROFILEDEFNONE() == 0 ? BST_CHECKED : BST_UNCHECKED);
-    m_3d.SetCheck(GETPROFILE3D());
+    m_3d.SetCheck(GETPROFILE3D() == 1 ? BST_CHECKED : BST_UNCHECKED);
     m_rancha.SetCheck(GETPROFILERANCHA() == 0 ? BST_CHECKED : BST_UNCHECKED);
     return TRUE;
 }

@@ -207,10 +207,16 @@ TEST_F(Commands, HelpOpensTheViewerAndAboutOpensTheAboutBox) {
         shown |= w->objectName() == "korvanHelpWindow" && w->isVisible();
     EXPECT_TRUE(shown) << "the help viewer shows the file's index";
 
-    DialogScript script({{kAboutCaption, [](HWND d) { PostClick(d, IDOK); }}});
+    std::vector<std::string> versions;
+    DialogScript script({{kAboutCaption, [&](HWND d) {
+                              char version[16] = {};
+                              GetDlgItemText(d, 141, version, sizeof version);
+                              versions.push_back(version);
+                              PostClick(d, IDOK);
+                          }}});
     SendMessage(bar, WM_SYSCOMMAND, 0xE140, 0);
     PressCommand(bar, 0xE140);
-    EXPECT_EQ(script.seen[kAboutCaption], 2);
+    EXPECT_EQ(versions, (std::vector<std::string>{"2.05", "2.05"}));
 }
 
 // A board of this process that notes whether the scheduler still stood when told to stop.

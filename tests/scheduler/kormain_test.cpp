@@ -369,6 +369,25 @@ TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnce) {
     EXPECT_TRUE(MessageBoxLog().empty());
 }
 
+TEST_F(KormainTest, SwitchingTo3DWithoutItsLibrarySaysSoAndGoesOn) {
+    SETPROFILE3D(0);
+    const fs::path libs = fs::current_path() / "libs";
+    fs::create_directory(libs);
+    for (const char* name : {"libwin16.so", "libkorva2.so"})
+        fs::copy_file(fs::path(LIB_DIR) / name, libs / name);
+    setenv("LD_LIBRARY_PATH", libs.c_str(), 1);
+    const HWND main = StartAndFind({});
+    unsetenv("LD_LIBRARY_PATH");
+    ASSERT_NE(main, 0);
+    PostMessage(main, WM_SYSCOMMAND, 110, 0);
+    ASSERT_TRUE(WaitUntil([] { return !MessageBoxLog().empty(); }));
+    EXPECT_EQ(MessageBoxLog(),
+              std::vector<std::string>{"Korvan\tCTL3D.DLL のロードに失敗しました。"});
+    EXPECT_EQ(GETPROFILE3D(), 0) << "the setting stays off";
+    EXPECT_EQ(SendMessage(main, WM_NULL, 0, 0), 0);
+    EXPECT_TRUE(IsWindow(main)) << "the scheduler goes on";
+}
+
 TEST_F(KormainTest, ThreeDimensionalDialogsNeedTheirLibrary) {
     SETPROFILE3D(1);
     const HWND main = StartAndFind({});
