@@ -44,6 +44,7 @@ win16::DialogTemplate ColorsTemplate() {
         Item("LISTBOX", 24, WS_TABSTOP | WS_BORDER, 65),
         Item("COMBOBOX", 25, WS_TABSTOP | CBS_DROPDOWNLIST, 85),
         Item("STATIC", 26, SS_BLACKFRAME, 105),
+        Item("BUTTON", 27, BS_GROUPBOX, 120, "group"),
     };
     return t;
 }
@@ -106,12 +107,13 @@ TEST(DialogColors, EachControlAsksItsDialogAndShowsTheAnswer) {
         return kind == CTLCOLOR_DLG ? blue : 0; // the rest from the dialog manager
     };
     QColor labelText, labelBack, checkBack, editBase;
-    bool labelFills = false;
+    bool labelFills = false, groupFills = true;
     COLORREF background = 0;
     colors.check = [&](HWND h) {
         labelText = Role(h, 20, QPalette::WindowText);
         labelBack = Role(h, 20, QPalette::Window);
         labelFills = WidgetOf(h, 20)->autoFillBackground();
+        groupFills = WidgetOf(h, 27)->autoFillBackground();
         checkBack = Role(h, 21, QPalette::Window);
         editBase = Role(h, 23, QPalette::Base);
         background = DialogPixel(h);
@@ -119,12 +121,13 @@ TEST(DialogColors, EachControlAsksItsDialogAndShowsTheAnswer) {
     RunColors(colors);
     const std::set<std::pair<int, int>> expected = {
         {0, CTLCOLOR_DLG},   {20, CTLCOLOR_STATIC},  {21, CTLCOLOR_BTN},  {22, CTLCOLOR_BTN},
-        {23, CTLCOLOR_EDIT}, {24, CTLCOLOR_LISTBOX}, {25, CTLCOLOR_EDIT},
+        {23, CTLCOLOR_EDIT}, {24, CTLCOLOR_LISTBOX}, {25, CTLCOLOR_EDIT}, {27, CTLCOLOR_BTN},
     };
     EXPECT_EQ(colors.asked, expected) << "a frame has colours of its own";
     EXPECT_EQ(labelText, QColor(200, 0, 0));
     EXPECT_EQ(labelBack, QColor(255, 255, 0));
     EXPECT_TRUE(labelFills);
+    EXPECT_FALSE(groupFills) << "a group box never covers what lies inside it";
     EXPECT_EQ(checkBack, QColor(192, 192, 192));
     EXPECT_EQ(editBase, QColor(Qt::white));
     EXPECT_EQ(background, RGB(0, 0, 255));

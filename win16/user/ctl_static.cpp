@@ -29,6 +29,29 @@ class Shape : public QWidget {
     }
 };
 
+bool IsHalfWidthKana(QChar c) {
+    return c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F;
+}
+
+// One-byte text breaks only at spaces on the original, but Qt would break between half-width
+// kana and hide the end of a label like "ﾒｯｾｰｼﾞ" on a second line; a word joiner keeps such a
+// run whole, so a label too narrow for it is cut at its edge instead.
+QString KeepKanaWords(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        kept += text[i];
+        if (i + 1 == text.size())
+            break;
+        const QChar a = text[i], b = text[i + 1];
+        const bool kana = IsHalfWidthKana(a) || IsHalfWidthKana(b);
+        if (kana && (IsHalfWidthKana(a) || a.isLetterOrNumber()) &&
+            (IsHalfWidthKana(b) || b.isLetterOrNumber()))
+            kept += QChar(0x2060);
+    }
+    return kept;
+}
+
 // A text label that draws its key letter underlined; text() is the text as shown.
 class Label : public QLabel {
   public:
@@ -44,15 +67,15 @@ class Label : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override {
-        if (underline < 0 || !pixmap().isNull()) {
+        if (!pixmap().isNull() || (underline < 0 && !wordWrap())) {
             QLabel::paintEvent(event);
             return;
         }
         QPainter painter(this);
         const int flags = int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0) |
                           Qt::TextShowMnemonic | Qt::TextExpandTabs;
-        style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), marked_,
-                              foregroundRole());
+        style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(),
+                              wordWrap() ? KeepKanaWords(marked_) : marked_, foregroundRole());
     }
 
   private:

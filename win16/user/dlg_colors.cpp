@@ -40,6 +40,9 @@ ColorUse UseOf(const Window& w) {
         switch (kind) {
         case BS_OWNERDRAW:
             return {};
+        case BS_GROUPBOX:
+            // Only the frame and the title: what lies inside, even another group, shows through.
+            return {CTLCOLOR_BTN, {}, {QPalette::WindowText}};
         case BS_PUSHBUTTON:
         case BS_DEFPUSHBUTTON:
             return {CTLCOLOR_BTN, {}, {QPalette::ButtonText}}; // the face stays the button's
