@@ -40,6 +40,21 @@ TEST_F(StaticTest, StylesAlignWrapAndShowTheirText) {
     EXPECT_EQ(Text(speed), SJ("120m秒"));
 }
 
+// Like the original's one-byte words, a run of half-width kana is not broken onto a next line.
+TEST_F(StaticTest, AHalfWidthKanaWordTooWideIsCutNotWrapped) {
+    const HWND label = Make("STATIC", SS_LEFT, 104, 10, 10, 24, 40, SJ("ﾒｯｾｰｼﾞ"));
+    const QImage shown = WidgetOf(label)->grab().toImage();
+    const int line = QFontMetrics(WidgetOf(label)->font()).height();
+    ASSERT_LT(line, shown.height() / 2);
+    int inkAbove = 0, inkBelow = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < 96)
+                ++(y < line ? inkAbove : inkBelow);
+    EXPECT_GT(inkAbove, 0);
+    EXPECT_EQ(inkBelow, 0) << "the end of the word went to a second line";
+}
+
 TEST_F(StaticTest, BlackFrameDrawsOnlyItsBorder) {
     const HWND frame = Make("STATIC", SS_BLACKFRAME, 1005, 50, 30, 40, 30);
     const QImage shown = WidgetOf(frame)->grab().toImage();
