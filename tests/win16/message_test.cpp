@@ -126,6 +126,26 @@ TEST(MessageAcrossProcesses, APeerDyingDuringASendReturnsZero) {
     EXPECT_FALSE(IsWindow(other));
 }
 
+TEST(MessageAcrossProcesses, AStoppedPeerIsGivenUpOnAndAnswersAgainWhenItGoesOn) {
+    HWND self = MakeWindow();
+    Hook() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+        *r = l * 2;
+        return m == kAnswer;
+    };
+    Peer peer;
+    peer.Start("message_peer", {"stopped"});
+    HWND other = WaitForPeer("stopped");
+    ASSERT_NE(other, 0);
+    ASSERT_EQ(SendMessage(other, kAskBack, self, 5), 11) << "answers while it runs";
+    kill(peer.pid, SIGSTOP);
+    EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 0) << "a hung peer must not block the sender";
+    EXPECT_TRUE(IsWindow(other)) << "a stopped process is still alive";
+    kill(peer.pid, SIGCONT);
+    // The late answer to the abandoned send must not be taken for the next one's.
+    EXPECT_EQ(SendMessage(other, kAskBack, self, 20), 41);
+    Hook() = nullptr;
+}
+
 TEST(MessageAcrossProcesses, ALaterInstanceThatSkipsRegistrationStillCreatesItsWindow) {
     HWND self = MakeWindow();
     Hook() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {

@@ -8,7 +8,9 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <set>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -43,7 +45,12 @@ struct Outgoing {
     int fd = -1;
     uint32_t nextSeq = 0;
     std::map<uint32_t, int32_t> replies;
+    std::set<uint32_t> abandoned; // sends given up on: their late answers are dropped
 };
+
+// A peer that answers nothing for this long (stopped, hung) is given up on, so that one
+// hung board cannot freeze the scheduler.
+constexpr auto kAnswerTimeout = std::chrono::seconds(10);
 
 int g_listener = -1;
 QSocketNotifier* g_listenNotifier = nullptr;
@@ -239,8 +246,11 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
         return 0;
     }
     // Wait for the answer; meanwhile serve sends from others (they may be our peer's own
-    // sends back to us), but nothing posted and no input.
+    // sends back to us), but nothing posted and no input. Serving something counts as the
+    // peer being alive, so the time limit starts again after it.
     const std::string token = entry.owner;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + kAnswerTimeout;
     for (;;) {
         auto outIt = g_outgoing.find(token);
         if (outIt == g_outgoing.end())
@@ -258,16 +268,29 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
         const std::vector<std::shared_ptr<Incoming>> incoming = g_incoming;
         for (const auto& in : incoming)
             fds.push_back({in->fd, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            qCWarning(lcUserIpc) << "no answer from the process of window" << entry.handle
+                                 << "to message" << message << "within"
+                                 << int(kAnswerTimeout.count()) << "s; giving up";
+            outIt->second.abandoned.insert(seq);
+            return 0;
+        }
+        const int ready = poll(fds.data(), fds.size(), int(left.count()));
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             return 0;
         }
+        if (ready == 0)
+            continue;
         if (fds[0].revents) {
             Frame reply{};
             const ssize_t n = recv(fds[0].fd, &reply, sizeof reply, MSG_DONTWAIT);
             if (n == ssize_t(sizeof reply) && reply.kind == kReply) {
-                outIt->second.replies[reply.seq] = reply.result;
+                if (outIt->second.abandoned.erase(reply.seq) == 0)
+                    outIt->second.replies[reply.seq] = reply.result;
             } else if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
                 qCDebug(lcUserIpc) << "peer gone while waiting for its answer";
                 Disconnect(token);
@@ -278,9 +301,12 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
         size_t i = 1;
         if (g_listener >= 0 && fds[i++].revents)
             AcceptAll();
+        bool served = false;
         for (const auto& in : incoming)
             if (fds[i++].revents)
-                ServeOne(in);
+                served |= ServeOne(in);
+        if (served)
+            deadline = Clock::now() + kAnswerTimeout;
     }
 }
 
