@@ -7,6 +7,7 @@
 #include "win16/user.h"
 
 #include <ctime>
+#include <map>
 #include <string>
 
 class CBitmapButton;
@@ -48,6 +49,8 @@ inline constexpr char kBoardProgram[] = "korbord.exe";
 inline constexpr UINT kScanTimer = 1;
 inline constexpr UINT kScanInterval = 5000;  // milliseconds
 inline constexpr DWORD kAnnounceWait = 5000; // milliseconds a new board has to announce itself
+inline constexpr UINT kBoardWatchTimer = 2;
+inline constexpr UINT kBoardWatchInterval = 2000; // milliseconds between looks for dead boards
 
 // Made with new; the framework deletes it after its window is gone.
 class CMainFrame : public CFrameWnd {
@@ -141,6 +144,15 @@ class CMainFrame : public CFrameWnd {
     // Serves sends until the board just started announces its window, or gives up.
     void WaitForBoardAnnouncement();
     void ReleaseWaitingJobs();
+    // Boards that died without their end notice are taken out of the lists as if they had
+    // sent it; the watch runs while boards are shown.
+    void WatchBoards();
+    void ReapDeadBoards();
+    // A reaped waiting job does not fire in the minute it came back.
+    bool IsHeldThisMinute(HGLOBAL hJob, long minute);
+    static long MinuteOf(std::tm time);
+    bool m_bWatchingBoards = false;
+    std::map<HGLOBAL, long> m_heldMinute;
     // The bar's items at the top of the system menu, with their check marks.
     void BuildSystemMenu();
 

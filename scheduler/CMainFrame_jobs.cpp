@@ -80,14 +80,19 @@ void CMainFrame::AddTimerJob(HGLOBAL hJob) {
         ::MessageBox(m_hWnd, SJ("TIMERの設定に失敗しました"), scheduler::kAppTitle, MB_OK);
 }
 
-void CMainFrame::OnTimer(UINT) {
+void CMainFrame::OnTimer(UINT nIDEvent) {
+    if (nIDEvent == kBoardWatchTimer) {
+        ReapDeadBoards();
+        return;
+    }
     // Message boxes and sends inside this loop may run another scan or change the list, so
     // its size and entries are read anew at every step.
     m_scanTime = CurrentTime();
+    const long minute = MinuteOf(m_scanTime);
     int i = 0;
     while (i < m_pTimeGlobal->GetSize()) {
         const HGLOBAL hJob = m_pTimeGlobal->GetAt(i);
-        if (!IsTimeMatched(hJob)) {
+        if (IsHeldThisMinute(hJob, minute) || !IsTimeMatched(hJob)) {
             ++i;
             continue;
         }

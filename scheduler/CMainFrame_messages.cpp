@@ -58,6 +58,7 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     }
     case WM_KOR_BOARDSTART:
         m_pBoardGlobal->Add(wParam);
+        WatchBoards();
         *pResult = 1;
         return TRUE;
     case WM_KOR_MSGAT:

@@ -411,3 +411,68 @@ TEST_F(KormainTest, ThreeDimensionalDialogsNeedTheirLibrary) {
     EXPECT_EQ(FindWindow("Korva2MainClass", nullptr), 0);
     EXPECT_EQ(GETPROFILE3D(), 1) << "the setting stays for the next start";
 }
+
+// The process ids of the real boards showing record (by their command line).
+static std::vector<pid_t> BoardProcesses(HGLOBAL record) {
+    char handle[16];
+    std::snprintf(handle, sizeof handle, "%x", unsigned(record));
+    std::vector<pid_t> pids;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "cmdline");
+        std::string program, argument;
+        std::getline(in, program, '\0');
+        std::getline(in, argument, '\0');
+        if (fs::path(program).filename() == "korbord" && argument == handle)
+            pids.push_back(pid_t(std::stoi(name)));
+    }
+    return pids;
+}
+
+static int BoardWindows() {
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM counter) -> BOOL {
+            char name[64] = {};
+            GetClassName(window, name, sizeof name);
+            if (std::strcmp(name, "Korva2BordClass") == 0)
+                ++*reinterpret_cast<int*>(counter);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(KormainTest, ABoardKilledWithoutItsNoticeLeavesTheListsAndItsTimerJobWaitsAgain) {
+    // A real board, started at its minute, never ending by itself.
+    WriteJobFile({{JOB_MESSAGE, 1, "killed board", {START_HOURLY, 0, 0, 0, 30, 0}},
+                  {JOB_MESSAGE, 1, "crashed board", {}}});
+    const HWND main = StartAndFind({}, "2026-12-21 12:29:57");
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(WaitUntil([&] { return List(main, kMsgAt).size() == 2; }, 30000));
+    // Both boards have announced their windows.
+    ASSERT_TRUE(WaitUntil([] { return BoardWindows() == 2; }));
+    const std::vector<WORD> shown = List(main, kMsgAt);
+    for (WORD record : shown) {
+        std::vector<pid_t> boards;
+        ASSERT_TRUE(WaitUntil([&] { return (boards = BoardProcesses(record)).size() == 1; }));
+        kill(boards[0], SIGKILL);
+    }
+
+    ASSERT_TRUE(WaitUntil([&] { return List(main, kMsgAt).empty(); }));
+    // The timer job waits again, under the same record; the other one is gone and freed.
+    const std::vector<WORD> waiting = List(main, kTimeAt);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(ISTIMER(waiting[0]), 1);
+    for (WORD record : shown) {
+        if (record != waiting[0]) {
+            EXPECT_EQ(GlobalSize(record), 0u) << "nobody else frees a dead board's record";
+        }
+    }
+    // Not started again in the minute it came back.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
