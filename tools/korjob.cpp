@@ -7,7 +7,9 @@
 #include "win16/user.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -114,26 +116,29 @@ int Remove(int16_t index, const std::string& file) {
     return kOk;
 }
 
-// A running scheduler gets the new job at once, as if it had been made there; it takes a copy
-// of the block, so ours goes again when it has answered.
-void HandToScheduler(const JOBRECORD& record) {
+// A running scheduler gets the new job at once, as if it had been made there, when the file is
+// its job file (it checks). It takes a copy of the block, so ours goes when it has answered.
+void HandToScheduler(const JOBRECORD& record, const std::string& file) {
     const HWND main = FindWindow(kMainClass, nullptr);
     if (!main)
         return;
-    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    void* data = block ? GlobalLock(block) : nullptr;
+    char path[PATH_MAX];
+    if (!realpath(win16::SystemPath(file).c_str(), path))
+        return;
+    const size_t size = JOBRECORD_SIZE + std::strlen(path) + 1;
+    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, DWORD(size));
+    auto* data = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
     if (!data) {
         if (block)
             GlobalFree(block);
-        std::fprintf(stderr, "korjob: the job is saved, but the running scheduler takes it only "
-                             "at its next start\n");
+        std::fprintf(stderr, "korjob: the job is saved; the running scheduler takes it at its "
+                             "next start\n");
         return;
     }
     std::memcpy(data, &record, JOBRECORD_SIZE);
+    std::memcpy(data + JOBRECORD_SIZE, path, std::strlen(path) + 1);
     GlobalUnlock(block);
-    if (SendMessage(main, scheduler::WM_KOR_ADDEDJOB, block, 0) != 1)
-        std::fprintf(stderr, "korjob: the job is saved, but the running scheduler takes it only "
-                             "at its next start\n");
+    SendMessage(main, scheduler::WM_KOR_ADDEDJOB, block, 0);
     GlobalFree(block);
 }
 
@@ -231,9 +236,7 @@ int Add(bool program, const std::vector<std::string>& args) {
         return StoreError();
     std::printf("%d\n", record.RecordNo);
     std::fflush(stdout);
-    // Only the scheduler's own job file is the one it reads.
-    if (name == kDefaultFile)
-        HandToScheduler(record);
+    HandToScheduler(record, name);
     return kOk;
 }
 

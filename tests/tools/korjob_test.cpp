@@ -320,9 +320,16 @@ TEST_F(KorjobWithScheduler, AddedJobsTakeEffectInTheRunningScheduler) {
     localtime_r(&later, &local);
     char at[8];
     std::snprintf(at, sizeof at, "%02d:%02d", local.tm_hour, local.tm_min);
-    Result r = Korjob({"add-message", "later", "--daily", at});
-    ASSERT_EQ(r.code, 0) << r.err;
     constexpr UINT kTimeAt = WM_USER + 107;
+    // Another job file's record numbers mean nothing to the scheduler: that job is not taken.
+    std::filesystem::create_directory("elsewhere");
+    Result r = Korjob({"add-message", "other file", "--daily", at, "--file",
+                       "elsewhere/KOR2JOB.DAT"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(SendMessage(main, kTimeAt, 0, 0), 0);
+
+    r = Korjob({"add-message", "later", "--daily", at});
+    ASSERT_EQ(r.code, 0) << r.err;
     HGLOBAL waiting = 0;
     ASSERT_TRUE(WaitUntil([&] { return (waiting = HGLOBAL(SendMessage(main, kTimeAt, 0, 0))); }));
     {
