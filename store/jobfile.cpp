@@ -331,7 +331,8 @@ int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records) {
     if (!fd)
         return -2;
     const int16_t count = CountOf(header);
-    records.resize(size_t(count));
+    // Each record is made where it is decoded, so the large array is gone through once.
+    records.reserve(size_t(count));
     // A few large reads instead of one per record; a chunk stays small beside the records.
     constexpr int kChunk = 64;
     std::vector<uint8_t> chunk(size_t(kChunk) * JOBFILE_RECORD_SIZE);
@@ -343,12 +344,10 @@ int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records) {
         for (int i = 0; i < whole; ++i)
             Deliver(*reinterpret_cast<const uint8_t(*)[JOBFILE_RECORD_SIZE]>(
                         chunk.data() + size_t(i) * JOBFILE_RECORD_SIZE),
-                    int16_t(first + i), &records[size_t(first + i)]);
-        if (whole < wanted) {
-            // As a walk would: the records before the one the file does not hold whole.
-            records.resize(size_t(first + whole));
+                    int16_t(first + i), &records.emplace_back());
+        // As a walk would: the records before the one the file does not hold whole.
+        if (whole < wanted)
             return file.Fail(BrokenFileText());
-        }
     }
     return 1;
 }
