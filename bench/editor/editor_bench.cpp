@@ -28,19 +28,44 @@ void Report(const char* what, std::vector<double> ms, double target) {
                 ms[ms.size() / 2], ms.back(), target, ms.size());
 }
 
+std::string MakeDir(const std::filesystem::path& parent) {
+    std::string dir = (parent / "korvan-bench-XXXXXX").string();
+    return mkdtemp(dir.data()) ? dir : std::string();
+}
+
+// Every window is published in the desktop folder, so where that folder lives shows in the
+// figures: a session's runtime folder is in memory, a test's temporary folder on disk.
+int RunOnEachDesktop(const char* self) {
+    const std::filesystem::path places[] = {"/dev/shm", std::filesystem::temp_directory_path()};
+    for (const auto& place : places) {
+        if (!std::filesystem::is_directory(place))
+            continue;
+        const std::string desktop = MakeDir(place);
+        if (desktop.empty())
+            continue;
+        std::printf("desktop folder in %s\n", place.c_str());
+        std::fflush(stdout);
+        const std::string command = "KORVAN_DESKTOP='" + desktop + "' '" + self + "'";
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "the run on %s failed\n", place.c_str());
+        std::filesystem::remove_all(desktop);
+    }
+    return 0;
+}
+
 } // namespace
 
-int main() {
-    std::string dir = (std::filesystem::temp_directory_path() / "korvan-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) {
+int main(int, char** argv) {
+    if (!std::getenv("KORVAN_DESKTOP"))
+        return RunOnEachDesktop(argv[0]);
+    const std::string dir = MakeDir(std::filesystem::temp_directory_path());
+    if (dir.empty() || chdir(dir.c_str()) != 0) {
         perror("bench folder");
         return 2;
     }
-    if (!std::getenv("KORVAN_DESKTOP"))
-        setenv("KORVAN_DESKTOP", dir.c_str(), 1);
     setenv("KORVAN_MSGBOX_LOG", (dir + "/msgbox.log").c_str(), 1);
 
-    std::vector<double> shown, changed;
+    std::vector<double> shown, changed, toPage[4];
     Clock::time_point start;
     win16::SetDialogHook([&](HWND frame) {
         UpdateWindow(frame);
@@ -51,6 +76,7 @@ int main() {
             SendMessage(frame, WM_COMMAND, 1004, MAKELPARAM(GetDlgItem(frame, 1004), LBN_SELCHANGE));
             UpdateWindow(frame);
             changed.push_back(Ms(Clock::now() - t));
+            toPage[page].push_back(changed.back());
         }
         PostMessage(frame, WM_COMMAND, 2, 0);
     });
@@ -66,6 +92,10 @@ int main() {
     std::printf("platform %s\n", platform ? platform : "(default)");
     Report("call to frame with first page", shown, 150);
     Report("page change", changed, 50);
+    const char* names[] = {"  to the message page", "  to the program page",
+                           "  to the start-time page", "  to the note page"};
+    for (int page = 0; page < 4; ++page)
+        Report(names[page], toPage[page], 50);
     std::filesystem::remove_all(dir);
     return 0;
 }
