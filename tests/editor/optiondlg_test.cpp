@@ -27,6 +27,8 @@ TEST(OptionFrame, NewJobStartsFromTheBuiltInValues) {
         EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETCOUNT, 0, 0), 4);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETITEMDATA, WPARAM(i), 0), 109 + i);
+        EXPECT_GT(SendDlgItemMessage(frame, kPageList, LB_GETITEMHEIGHT, 0, 0), 32)
+            << "a picture and its label";
         Ok(frame);
     });
     ASSERT_NE(h, 0);
@@ -86,6 +88,37 @@ TEST(OptionFrame, ChangingToTheProgramPageMakesAProgramJob) {
     });
     EXPECT_EQ(Record(h).JobType, JOB_PROGRAM);
     GlobalFree(h);
+}
+
+TEST(OptionFrame, ChangingToTheMessagePageMakesAMessageJob) {
+    JOBRECORD job = NewJob();
+    job.JobType = JOB_PROGRAM;
+    const HGLOBAL h = NewBlock(job);
+    RunEditor(h, [](HWND frame) {
+        ShowPage(frame, 0);
+        ShowPage(frame, 3); // the note page leaves the type as the last of the two left it
+        Ok(frame);
+    });
+    EXPECT_EQ(Record(h).JobType, JOB_MESSAGE);
+    GlobalFree(h);
+}
+
+TEST(OptionFrame, ThreeDimensionalPagesUseTheCallersCtl3d) {
+    ASSERT_EQ(SETPROFILE3D(1), 1);
+    const HINSTANCE ctl3d = LoadLibrary("CTL3D.DLL");
+    ASSERT_GE(ctl3d, 32);
+    bool ran = false;
+    win16::SetDialogHook([&](HWND frame) {
+        ran = true;
+        EXPECT_EQ(GetProp(frame, "Ctl3dInst"), ctl3d);
+        ShowPage(frame, 2);
+        EXPECT_NE(GetDlgItem(frame, 182), 0);
+        Cancel(frame);
+    });
+    EXPECT_EQ(_SHOWOPTIONDIALOG(0, 0, ctl3d), 0);
+    win16::SetDialogHook(nullptr);
+    EXPECT_TRUE(ran);
+    FreeLibrary(ctl3d);
 }
 
 TEST(OptionFrame, CancelFreesTheCallersBlock) {
