@@ -104,7 +104,11 @@ void CBordFrame::OnOption() {
     } else if (ISEXECUTEMSG(edited)) {
         ReplaceOption(edited);
     } else {
-        GlobalFree(edited); // a program job now: the board goes on with the message it shows
+        // A program job now: the board goes on with the message it shows, which must no
+        // longer be written over the job the file now holds.
+        GlobalFree(edited);
+        if (board::RecordLock shown{m_hOption})
+            shown->SaveFlag = 0;
     }
 }
 

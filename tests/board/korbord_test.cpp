@@ -363,3 +363,29 @@ TEST_F(KorbordTest, AboutBoxOpensAndClosesOverTheBoard) {
     PostMessage(window, WM_COMMAND, 102, 0);
     ASSERT_TRUE(board->Wait());
 }
+
+// A saved job turned into a program job stays one in the job file, however the board that
+// goes on showing the old message is resized afterwards.
+TEST_F(KorbordTest, AJobMadeAProgramJobIsNotOverwrittenByTheBoard) {
+    StartMain();
+    JOBRECORD job = MessageRecord("プログラムになる", SCROLL_ZOOM);
+    job.SaveFlag = 1;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &job), 1);
+    StandInEditor::Next("program");
+    std::unique_ptr<Child> board;
+    {
+        StandInEditor editor;
+        board = StartBoard({HexHandle(ShareRecord(job))});
+    }
+    ASSERT_TRUE(WaitFor([&] { return Notices().size() == 1; }));
+    const HWND window = HWND(Notices()[0].wParam);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; }));
+    SendMessage(window, WM_COMMAND, 101, 0);
+    SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 40));
+    JOBRECORD saved{};
+    ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &saved, KORFILE_FIRST), 1);
+    EXPECT_EQ(saved.JobType, JOB_PROGRAM);
+    EXPECT_TRUE(IsWindow(window)) << "the board goes on showing the message";
+    PostMessage(window, WM_COMMAND, 102, 0);
+    ASSERT_TRUE(board->Wait());
+}
