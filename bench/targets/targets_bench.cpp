@@ -286,6 +286,7 @@ struct Scheduler {
     HWND main = 0;
     double startMs = NAN;
     double mappedMs = NAN;
+    double cpuMs = NAN; // its processor time up to then: less swayed by a busy machine
 
     explicit Scheduler(const fs::path& data) {
         g_watch->Drain();
@@ -297,6 +298,7 @@ struct Scheduler {
         if (main)
             SendMessage(main, WM_NULL, 0, 0); // answered once the creation is over
         startMs = Ms(Clock::now() - start);
+        cpuMs = CpuMs(pid);
         Clock::time_point mapped;
         if (g_watch->WaitMap(&mapped, std::chrono::milliseconds(2000)))
             mappedMs = Ms(mapped - start);
@@ -336,10 +338,11 @@ void SchedulerFigures() {
     for (int count : {0, 1000}) {
         Session s("start" + std::to_string(count));
         WriteJobs(s.data, count, [](JOBRECORD& r, int) { FillWaiting(r); });
-        std::vector<double> starts, maps;
+        std::vector<double> starts, maps, cpus;
         for (int round = 0; round < g_rounds; ++round) {
             Scheduler kormain(s.data);
             starts.push_back(kormain.startMs);
+            cpus.push_back(kormain.cpuMs);
             if (!std::isnan(kormain.mappedMs))
                 maps.push_back(kormain.mappedMs);
         }
@@ -350,8 +353,10 @@ void SchedulerFigures() {
         } else {
             Row(what.c_str(), Median(starts), "ms", "< 150", Median(starts) < 150);
         }
+        std::string note = "processor " + std::to_string(int(Median(cpus))) + " ms";
         if (!maps.empty())
-            Note("bar mapped after " + std::to_string(int(Median(maps))) + " ms");
+            note += ", bar mapped after " + std::to_string(int(Median(maps))) + " ms";
+        Note(note);
     }
     {
         constexpr int boards = 200;
@@ -534,15 +539,25 @@ int main(int argc, char** argv) {
     g_bin = getenv("KORVAN_BENCH_BIN") ? getenv("KORVAN_BENCH_BIN") : KORVAN_BIN_DIR;
     char pattern[] = "/tmp/korvan-targets-XXXXXX";
     g_work = mkdtemp(pattern);
-    setenv("KORVAN_DESKTOP", (g_work / "desktop").c_str(), 1);
+    // The desktop in memory, as a session's runtime directory is; its blocks are files.
+    fs::path desktopBase = g_work;
+    if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && fs::is_directory(runtime))
+        desktopBase = runtime;
+    else if (fs::is_directory("/dev/shm"))
+        desktopBase = "/dev/shm";
+    std::string desktop = (desktopBase / "korvan-targets-XXXXXX").string();
+    if (!mkdtemp(desktop.data()))
+        return 1;
+    setenv("KORVAN_DESKTOP", desktop.c_str(), 1);
     setenv("KORVAN_MSGBOX_LOG", (g_work / "msgbox.log").c_str(), 1);
     if (!getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     MapWatch watch;
     g_watch = &watch;
-    std::printf("display: %s; map times %s; medians of %d rounds\n",
+    std::printf("display: %s; map times %s; medians of %d rounds; desktop in %s\n",
                 getenv("DISPLAY") ? getenv("DISPLAY") : "none (offscreen)",
-                watch.Available() ? "from the X server" : "not available", g_rounds);
+                watch.Available() ? "from the X server" : "not available", g_rounds,
+                desktop.c_str());
     std::printf("%-58s %10s %-6s %-16s %s\n", "figure", "now", "", "goal", "");
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "scheduler")
@@ -552,5 +567,6 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "board")
         BoardFigures();
     fs::remove_all(g_work);
+    fs::remove_all(desktop);
     return 0;
 }
