@@ -62,6 +62,16 @@ TEST(OptionFrame, AMissingDefaultJobFileIsMadeAndTheBuiltInValuesKept) {
     GlobalFree(h);
 }
 
+TEST(OptionFrame, AnUnreadableDefaultJobIsSaidAndTheBuiltInValuesKept) {
+    std::ofstream("KOR2DEF.DAT") << "xx";
+    const HGLOBAL h = RunEditor(0, Ok);
+    EXPECT_STREQ(Record(h).MessageText, "Message");
+    const auto boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("エラー\tKOR2DEF.DAT", 0), 0u) << boxes[0];
+    GlobalFree(h);
+}
+
 TEST(OptionFrame, AProgramJobOpensOnItsPageAndStaysOne) {
     JOBRECORD job = NewJob();
     job.JobType = JOB_PROGRAM;
