@@ -724,3 +724,29 @@ TEST_F(BordFrameTest, PassesAndTimeSignalFollowTheEffectCore) {
         TearDown();
     }
 }
+
+// The scheduler may stop the board while its editor is open: the edited record that comes
+// back then has no board to take it and is freed.
+TEST_F(BordFrameTest, StoppedWhileTheEditorIsOpen) {
+    const HWND hWnd = Start(FastRecord("編集中に止める", SCROLL_ZOOM));
+    ASSERT_NE(hWnd, 0);
+    HGLOBAL edited = 0;
+    bool ran = false;
+    win16::SetDialogHook([&](HWND editor) {
+        if (ran)
+            return;
+        ran = true;
+        edited = HGLOBAL(GetProp(editor, "OptionGlobal")); // the copy the editor works on
+        EXPECT_EQ(SendMessage(hWnd, WM_USER + 105, 0, 0), 1);
+        SendMessage(editor, WM_COMMAND, IDOK, 0);
+    });
+    SendMessage(hWnd, WM_COMMAND, 101, 0);
+    win16::SetDialogHook(nullptr);
+    ASSERT_TRUE(ran);
+    m_frame = nullptr; // gone with its window
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(GlobalSize(m_block), 0u);
+    ASSERT_NE(edited, 0);
+    EXPECT_NE(edited, m_block);
+    EXPECT_EQ(GlobalSize(edited), 0u);
+}
