@@ -1,4 +1,5 @@
 // korjob: lists, shows, adds and removes the jobs of a job file from the command line.
+#include "autostart.h"
 #include "jobtext.h"
 
 #include "scheduler/AddedJob.h"
@@ -32,6 +33,7 @@ const char kUsageText[] =
     "       korjob add-message TEXT [OPTION]...\n"
     "       korjob add-program CMDLINE [OPTION]...\n"
     "       korjob remove N [FILE]\n"
+    "       korjob autostart on|off|status\n"
     "\n"
     "Start options (up to 10, any mix):\n"
     "  --at HH:MM             the next time the clock shows HH:MM (as a date of the year)\n"
@@ -280,6 +282,8 @@ int main(int argc, char** argv) {
             return Usage(problem);
         return command == "show" ? Show(int16_t(*index), file) : Remove(int16_t(*index), file);
     }
+    if (command == "autostart")
+        return korjob::Autostart(args);
     if (command == "add-message" || command == "add-program")
         return Add(command == "add-program", args);
     return Usage("unknown command '" + command + "'");

@@ -140,6 +140,7 @@ int AfxWinMain(int argc, char** argv) {
         std::fprintf(stderr, "korvan: the program defines no application object\n");
         return 1;
     }
+    Win16RequireDisplay(); // before the program claims anything on the desktop
     app->InitFromPlatform(argc, argv);
     if (!app->InitInstance()) {
         if (app->m_pMainWnd)

@@ -102,6 +102,24 @@ HINSTANCE FindLinkedObject(const std::string& name) {
     return library ? Add(search.found, library, true) : 0;
 }
 
+// The folder of shared resources, found from where libwin16.so lies, so that a moved or
+// installed tree works: <prefix>/lib/korvan beside <prefix>/share/korvan once installed,
+// build/lib beside build/share/korvan in the build tree.
+std::string ShareFolder() {
+    const std::string lib = LibraryFolder();
+    for (const char* relative : {"/../../share/korvan", "/../share/korvan"}) {
+        struct stat st {};
+        const std::string candidate = lib + relative;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            char* real = realpath(candidate.c_str(), nullptr);
+            const std::string path = real ? real : candidate;
+            std::free(real);
+            return path;
+        }
+    }
+    return lib + "/../../share/korvan";
+}
+
 } // namespace
 
 std::string ModuleName(const std::string& path) {
@@ -245,10 +263,11 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
     return name.empty() ? 0 : FindLinkedObject(name);
 }
 
-// GetWindowsDirectory: the folder of shared resources, $KORVAN_SHARE or the built-in one.
+// GetWindowsDirectory: the folder of shared resources, $KORVAN_SHARE or the one found from
+// where the library lies.
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
     const char* share = std::getenv("KORVAN_SHARE");
-    const std::string path = win16::Utf8ToCp932(share && *share ? share : KORVAN_SHARE_DIR);
+    const std::string path = win16::Utf8ToCp932(share && *share ? share : ShareFolder());
     if (!buffer || size <= path.size())
         return static_cast<UINT>(path.size() + 1);
     std::memcpy(buffer, path.c_str(), path.size() + 1);

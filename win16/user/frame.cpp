@@ -7,6 +7,7 @@
 #include "win16/codepage.h"
 
 #include <QCursor>
+#include <QIcon>
 #include <QPainter>
 #include <QWindow>
 
@@ -103,6 +104,10 @@ QWidget* CreateFrameWidget(Window& w) {
     if (w.exStyle & WS_EX_TOPMOST)
         frame->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     frame->setWindowTitle(QString::fromStdString(Cp932ToUtf8(w.title)));
+    // The desktop's task list and switcher show the class icon, as the icon of a minimized one.
+    if (w.cls && w.cls->icon)
+        if (const QImage icon = IconOf(w.cls->icon); !icon.isNull())
+            frame->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     SyncFrameWidget(w);
     frame->ResizeBacking(w.rect.size());
     RedrawNonClient(w);

@@ -1,18 +1,22 @@
 // The message queue inside Qt's event loop: posting, sending, the message loop, delivery in
 // modal loops that are not ours, and the default window procedure.
 #include "user_private.h"
+#include "win16/program.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QThread>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <dlfcn.h>
 #include <thread>
+#include <vector>
 #include <time.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcUser, "win16.user")
 Q_LOGGING_CATEGORY(lcUserMsg, "win16.user.message")
@@ -114,6 +118,35 @@ void FlushDeferredDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+const char kNoDisplay[] = "Korvan needs a display: start it from a desktop session, or under "
+                          "xvfb-run.\n";
+
+[[noreturn]] void NoDisplay() {
+    std::fputs(kNoDisplay, stderr);
+    std::fflush(stderr);
+    _exit(1);
+}
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A display server named but out of reach makes the platform plugin fail fatally while the
+// application is made; that failure becomes the same sentence and status. What the plugin
+// says meanwhile is held back, and passed on once the application stands.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage> g_held;
+
+void HoldUntilStarted(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg)
+        NoDisplay();
+    g_held.push_back({type, text});
+}
+
 } // namespace
 
 void EnsureApplication() {
@@ -139,10 +172,17 @@ void EnsureApplication() {
     const bool ownShmChoice = !getenv("QT_XCB_NO_MITSHM");
     if (ownShmChoice)
         setenv("QT_XCB_NO_MITSHM", "1", 1);
+    Win16RequireDisplay();
+    const QtMessageHandler previous = qInstallMessageHandler(HoldUntilStarted);
     new QApplication(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const HeldMessage& m : g_held)
+        qt_message_output(m.type, QMessageLogContext(), m.text);
+    g_held.clear();
     if (ownShmChoice)
         unsetenv("QT_XCB_NO_MITSHM");
     QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName("korvan"); // the desktop entry the windows belong to
     if (fonts.joinable())
         fonts.join();
 }
@@ -405,4 +445,15 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return 0;
+}
+
+// Win16RequireDisplay: what the windowing needs before it starts.
+void Win16RequireDisplay(void) {
+    using namespace win16::user;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0 &&
+        std::strncmp(platform, "wayland", 7) != 0)
+        return; // offscreen, vnc, ...: nothing to reach
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+        NoDisplay();
 }

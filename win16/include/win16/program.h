@@ -11,4 +11,8 @@ WIN16_BEGIN_DECLS
 WINAPI_EXPORT void Win16InitProgram(int argc, char** argv, HINSTANCE* instance,
                                     HINSTANCE* prevInstance, LPSTR* cmdLine);
 
+// Ends the process with status 1 and one sentence on stderr when no display can be reached and
+// no other platform (such as offscreen) was chosen, where the windowing would otherwise abort.
+WINAPI_EXPORT void Win16RequireDisplay(void);
+
 WIN16_END_DECLS

@@ -3,7 +3,7 @@
 
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 
 # The classic 16-colour palette; ' ' is transparent (icons only).
 PALETTE = {
@@ -96,7 +96,7 @@ class Canvas:
 
 
 def save(module, name, canvas):
-    folder = os.path.join(HERE, module)
+    folder = os.path.join(RESOURCES, module)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name + ".xpm"), "w") as f:
         f.write(canvas.xpm(name))

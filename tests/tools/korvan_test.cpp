@@ -1,0 +1,163 @@
+// The korvan launcher, run as the user runs it, beside a stand-in scheduler that reports where
+// and how it was started; and every program's one sentence without a display.
+#include "jobrecord.h"
+#include "run_program.h"
+
+#include "win16/codepage.h"
+#include "win16/program.h"
+#include "win16/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kNoDisplay[] =
+    "Korvan needs a display: start it from a desktop session, or under xvfb-run.\n";
+
+// A copy of the launcher with a kormain beside it that writes its folder and arguments.
+class Launcher : public testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(bin_);
+        fs::copy_file(BIN_DIR "/korvan", bin_ / "korvan");
+        std::ofstream(bin_ / "kormain")
+            << "#!/bin/sh\npwd > \"$STARTED\"\necho \"$@\" >> \"$STARTED\"\n";
+        fs::permissions(bin_ / "kormain", fs::perms::owner_all);
+    }
+
+    spawntest::Result Start(spawntest::Changes changes, std::vector<std::string> args = {}) {
+        changes.emplace("STARTED", started_.string());
+        changes.emplace("KORVAN_HOME", home_.string());
+        args.insert(args.begin(), (bin_ / "korvan").string());
+        return spawntest::Run(args, changes);
+    }
+
+    // The folder and the arguments the stand-in scheduler was started with.
+    std::vector<std::string> Started() {
+        std::vector<std::string> lines;
+        std::ifstream in(started_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    static mode_t Mode(const fs::path& path) {
+        struct stat st {};
+        stat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+
+    const fs::path bin_ = fs::absolute("bin");
+    const fs::path started_ = fs::absolute("started");
+    const fs::path home_ = fs::absolute("home/deeper/korvan");
+};
+
+TEST_F(Launcher, MakesAPrivateDataDirectoryWithAWelcomeJobAndStartsTheSchedulerThere) {
+    const auto result = Start({}, {"/D"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(Started(), (std::vector<std::string>{home_.string(), "/D"}));
+    EXPECT_EQ(Mode(home_), 0700u);
+    EXPECT_EQ(Mode(home_.parent_path()), 0700u);
+
+    const std::string jobs = (home_ / "KOR2JOB.DAT").string();
+    ASSERT_EQ(GETRECORDCOUNT(jobs.c_str()), 1);
+    JOBRECORD welcome;
+    ASSERT_EQ(KORFILEREAD(jobs.c_str(), &welcome, KORFILE_FIRST), 1);
+    EXPECT_EQ(welcome.JobType, JOB_MESSAGE);
+    EXPECT_EQ(welcome.AutoStart, 1);
+    EXPECT_EQ(welcome.RepeatCount, 2);
+    EXPECT_EQ(welcome.Position, POSITION_BOTTOM_RIGHT); // clear of the bar at the top left
+    EXPECT_EQ(std::string(welcome.MessageText).rfind(SJ("ようこそ"), 0), 0u);
+
+    // Only the very first start seeds it.
+    ASSERT_EQ(Start({}).code, 0);
+    EXPECT_EQ(GETRECORDCOUNT(jobs.c_str()), 1);
+}
+
+TEST_F(Launcher, LeavesAnExistingDirectoryAndJobFileAsTheyAre) {
+    fs::create_directories(home_);
+    fs::permissions(home_, fs::perms(0755));
+    const std::string jobs = (home_ / "KOR2JOB.DAT").string();
+    // An empty job file: the user deleted every job, and gets no welcome again.
+    JOBRECORD job;
+    korva2::FillNewRecord(&job);
+    ASSERT_EQ(KORFILESAVE(jobs.c_str(), &job), 1);
+    ASSERT_EQ(korva2::RemoveRecord(jobs.c_str(), 0), 1);
+    ASSERT_EQ(Start({}).code, 0);
+    EXPECT_EQ(Mode(home_), 0755u);
+    EXPECT_EQ(GETRECORDCOUNT(jobs.c_str()), 0);
+}
+
+TEST_F(Launcher, FindsTheDataDirectoryFromTheEnvironment) {
+    const std::string here = fs::current_path().string();
+    const struct {
+        spawntest::Changes env;
+        std::string expected;
+    } cases[] = {
+        {{{"XDG_DATA_HOME", here + "/data"}}, home_.string()}, // KORVAN_HOME wins
+        {{{"KORVAN_HOME", std::nullopt}, {"XDG_DATA_HOME", here + "/data"}}, here + "/data/korvan"},
+        {{{"KORVAN_HOME", std::nullopt}, {"XDG_DATA_HOME", "relative"}, {"HOME", here}},
+         here + "/.local/share/korvan"},
+        {{{"KORVAN_HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", here}},
+         here + "/.local/share/korvan"},
+    };
+    for (const auto& c : cases) {
+        auto env = c.env;
+        env.emplace("KORVAN_HOME", home_.string());
+        ASSERT_EQ(Start(env).code, 0) << c.expected;
+        EXPECT_EQ(Started().at(0), c.expected);
+    }
+}
+
+TEST_F(Launcher, SaysKorvanIsAlreadyRunningAndEndsWell) {
+    static char name[] = "korvan-test";
+    static char* argv[] = {name, nullptr};
+    HINSTANCE self = 0, previous = 0;
+    LPSTR cmdLine = nullptr;
+    Win16InitProgram(1, argv, &self, &previous, &cmdLine);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = self;
+    wc.lpszClassName = "Korva2MainClass";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    ASSERT_NE(CreateWindow("Korva2MainClass", "Korvan", WS_OVERLAPPED, 0, 0, 100, 30, 0, 0, self,
+                           nullptr),
+              0);
+    const auto result = Start({});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "Korvan is already running on this display.\n");
+    EXPECT_FALSE(fs::exists(started_)); // no second scheduler
+}
+
+// Without a display every program says so in one sentence instead of aborting in the windowing.
+TEST(NoDisplay, EveryProgramSaysSoInOneSentence) {
+    // Without the message-box log, a box would need the display as well.
+    const spawntest::Changes none = {{"DISPLAY", std::nullopt},
+                                     {"WAYLAND_DISPLAY", std::nullopt},
+                                     {"QT_QPA_PLATFORM", std::nullopt},
+                                     {"KORVAN_MSGBOX_LOG", std::nullopt}};
+    spawntest::Changes unreachable = none;
+    unreachable["DISPLAY"] = ":32761";
+    const struct {
+        const char* program;
+        const spawntest::Changes* env;
+    } cases[] = {{"kormain", &none},
+                 {"korbord", &none},
+                 {"korvan", &none},
+                 {"kormain", &unreachable},
+                 {"korbord", &unreachable}};
+    for (const auto& c : cases) {
+        const auto result =
+            spawntest::Run({std::string(BIN_DIR) + "/" + c.program, "1234"}, *c.env);
+        EXPECT_EQ(result.code, 1) << c.program;
+        EXPECT_EQ(result.err, kNoDisplay) << c.program;
+    }
+}
+
+} // namespace
