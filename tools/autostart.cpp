@@ -118,7 +118,7 @@ int Autostart(const std::vector<std::string>& args) {
             std::printf("off\n");
         return kOk;
     }
-    std::fprintf(stderr, "korjob: autostart takes on, off or status\n");
+    std::fprintf(stderr, "korjob: autostart takes on, off or status\nsee korjob --help\n");
     return kUsage;
 }
 

@@ -67,7 +67,7 @@ TEST(Autostart, DefaultsToTheHomeConfigFolderAndRefusesOtherWords) {
          {std::vector<std::string>{}, {"maybe"}, {"on", "off"}}) {
         const auto result = Korjob(bad, {{"HOME", home.string()}});
         EXPECT_EQ(result.code, 2);
-        EXPECT_EQ(result.err, "korjob: autostart takes on, off or status\n");
+        EXPECT_EQ(result.err, "korjob: autostart takes on, off or status\nsee korjob --help\n");
     }
 }
 
