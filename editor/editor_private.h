@@ -21,7 +21,6 @@ enum FrameId : int16_t {
     ID_PAGE_AREA = 1005, // also the page templates' marker of the area, never created
 };
 
-
 // Window properties of the frame: its whole state.
 inline constexpr const char kPropRecord[] = "OptionGlobal";
 inline constexpr const char kPropPage[] = "PrevMode";

@@ -133,8 +133,7 @@ BOOL InitFrame(HWND frame, HGLOBAL record) {
         CheckDlgButton(frame, ID_SAVE_FLAG, locked->SaveFlag ? 1 : 0);
         CheckDlgButton(frame, ID_AUTO_START, locked->AutoStart ? 1 : 0);
     }
-    SendDlgItemMessage(frame, ID_PAGE_LIST, LB_SETCURSEL, program ? PAGE_PROGRAM : PAGE_MESSAGE,
-                       0);
+    SendDlgItemMessage(frame, ID_PAGE_LIST, LB_SETCURSEL, program ? PAGE_PROGRAM : PAGE_MESSAGE, 0);
     SendMessage(frame, WM_COMMAND, ID_PAGE_LIST,
                 MAKELPARAM(GetDlgItem(frame, ID_PAGE_LIST), LBN_SELCHANGE));
     return TRUE;

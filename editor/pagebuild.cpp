@@ -49,9 +49,9 @@ void BuildPage(HWND frame, int16_t templateId, bool subclass3d) {
         RECT rect{item.x, item.y, int16_t(item.x + item.cx), int16_t(item.y + item.cy)};
         MapDialogRect(frame, &rect);
         const HWND control = CreateWindowEx(
-            WS_EX_NOPARENTNOTIFY, item.className.c_str(), item.text.c_str(), item.style,
-            rect.left, rect.top, int16_t(rect.right - rect.left), int16_t(rect.bottom - rect.top),
-            frame, HMENU(item.id), LibraryInstance(),
+            WS_EX_NOPARENTNOTIFY, item.className.c_str(), item.text.c_str(), item.style, rect.left,
+            rect.top, int16_t(rect.right - rect.left), int16_t(rect.bottom - rect.top), frame,
+            HMENU(item.id), LibraryInstance(),
             item.extra.empty() ? nullptr : const_cast<BYTE*>(item.extra.data()));
         if (!control)
             break;

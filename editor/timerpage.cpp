@@ -6,6 +6,7 @@
 #include "win16/codepage.h"
 #include "win16/menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -51,8 +52,10 @@ const KindRow* RowOfRadio(int16_t id) {
 }
 
 void EnableBoxes(HWND frame, const KindRow& row) {
-    const std::pair<int16_t, bool> boxes[] = {{ID_MONTH, row.month},     {ID_DAY, row.day},
-                                              {ID_WEEKDAY, row.weekday}, {ID_HOUR, row.hour},
+    const std::pair<int16_t, bool> boxes[] = {{ID_MONTH, row.month},
+                                              {ID_DAY, row.day},
+                                              {ID_WEEKDAY, row.weekday},
+                                              {ID_HOUR, row.hour},
                                               {ID_MINUTE, row.minute}};
     for (const auto& [id, on] : boxes)
         EnableWindow(GetDlgItem(frame, id), on);
@@ -147,8 +150,9 @@ void InitPage(HWND frame) {
     if (!record)
         return;
     for (int i = 0; i < JOB_MAX_STARTS && record->StartKind[i] != START_NONE; ++i) {
-        const StartSlot slot{record->StartKind[i], record->StartMonth[i],  record->StartDay[i],
-                             record->StartWeekday[i], record->StartHour[i], record->StartMinute[i]};
+        const StartSlot slot{record->StartKind[i], record->StartMonth[i],
+                             record->StartDay[i],  record->StartWeekday[i],
+                             record->StartHour[i], record->StartMinute[i]};
         const std::string line = FormatStartLine(slot);
         if (!line.empty())
             List(frame, LB_ADDSTRING, 0, LPARAM(line.c_str()));
@@ -198,7 +202,8 @@ void Store(HWND frame) {
         std::fill(field, field + JOB_MAX_STARTS, int16_t(0));
     const int16_t count = int16_t(List(frame, LB_GETCOUNT));
     for (int16_t i = 0; i < count && i < JOB_MAX_STARTS; ++i) {
-        std::vector<char> text(size_t(std::max<LRESULT>(List(frame, LB_GETTEXTLEN, WPARAM(i)), 0)) + 1);
+        const LRESULT length = List(frame, LB_GETTEXTLEN, WPARAM(i));
+        std::vector<char> text(size_t(std::max<LRESULT>(length, 0)) + 1);
         List(frame, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
         const StartSlot slot = ParseStartLine(text.data());
         record->StartKind[i] = slot.kind;

@@ -73,7 +73,8 @@ int main(int, char** argv) {
         for (int page : {1, 2, 3, 0}) {
             const auto t = Clock::now();
             SendDlgItemMessage(frame, 1004, LB_SETCURSEL, WPARAM(page), 0);
-            SendMessage(frame, WM_COMMAND, 1004, MAKELPARAM(GetDlgItem(frame, 1004), LBN_SELCHANGE));
+            SendMessage(frame, WM_COMMAND, 1004,
+                        MAKELPARAM(GetDlgItem(frame, 1004), LBN_SELCHANGE));
             UpdateWindow(frame);
             changed.push_back(Ms(Clock::now() - t));
             toPage[page].push_back(changed.back());

@@ -22,7 +22,8 @@ TEST(NotePage, TheBoxTakesWhatTheRecordHolds) {
         {std::string(250, 'n'), std::string(200, 'n')},
         {Repeat(SJ("あ"), 125), Repeat(SJ("あ"), 100)},
         {"a" + Repeat(SJ("あ"), 110), "a" + Repeat(SJ("あ"), 99)},
-        {std::string(SJ("一行目")) + "\r\n" + SJ("二行目"), std::string(SJ("一行目")) + "\r\n" + SJ("二行目")},
+        {std::string(SJ("一行目")) + "\r\n" + SJ("二行目"),
+         std::string(SJ("一行目")) + "\r\n" + SJ("二行目")},
     };
     for (const auto& c : cases) {
         const HGLOBAL h = NewBlock(NewJob());

@@ -40,17 +40,25 @@ inline HGLOBAL RunEditor(HGLOBAL record, std::function<void(HWND frame)> steps) 
 inline void Command(HWND frame, int16_t id, WORD code = BN_CLICKED) {
     SendMessage(frame, WM_COMMAND, WPARAM(id), MAKELPARAM(GetDlgItem(frame, id), code));
 }
-inline void Ok(HWND frame) { Command(frame, 1); }
-inline void Cancel(HWND frame) { Command(frame, 2); }
+inline void Ok(HWND frame) {
+    Command(frame, 1);
+}
+inline void Cancel(HWND frame) {
+    Command(frame, 2);
+}
 // A click on a button of the frame or its page (check boxes and radios change state).
-inline void Click(HWND frame, int16_t id) { SendDlgItemMessage(frame, id, BM_CLICK, 0, 0); }
+inline void Click(HWND frame, int16_t id) {
+    SendDlgItemMessage(frame, id, BM_CLICK, 0, 0);
+}
 
 // The user picks page index in the page list.
 inline void ShowPage(HWND frame, int index) {
     SendDlgItemMessage(frame, kPageList, LB_SETCURSEL, WPARAM(index), 0);
     Command(frame, kPageList, LBN_SELCHANGE);
 }
-inline int ShownPage(HWND frame) { return int16_t(GetProp(frame, "PrevMode")); }
+inline int ShownPage(HWND frame) {
+    return int16_t(GetProp(frame, "PrevMode"));
+}
 
 inline std::string Text(HWND frame, int16_t id) {
     char text[1024] = "";
@@ -86,6 +94,8 @@ inline std::vector<std::string> MessageBoxes() {
         lines.push_back(line);
     return lines;
 }
-inline void ForgetMessageBoxes() { std::remove(std::getenv("KORVAN_MSGBOX_LOG")); }
+inline void ForgetMessageBoxes() {
+    std::remove(std::getenv("KORVAN_MSGBOX_LOG"));
+}
 
 } // namespace editortest

@@ -77,12 +77,13 @@ TEST(OptionFrame, AProgramJobOpensOnItsPageAndStaysOne) {
     job.JobType = JOB_PROGRAM;
     std::strcpy(job.ProgramName, "/usr/bin/xterm -e top");
     const HGLOBAL h = NewBlock(job);
-    EXPECT_EQ(RunEditor(h, [](HWND frame) {
-                  EXPECT_EQ(ShownPage(frame), 1);
-                  EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETCURSEL, 0, 0), 1);
-                  EXPECT_EQ(Text(frame, 113), "/usr/bin/xterm -e top");
-                  Ok(frame);
-              }),
+    EXPECT_EQ(RunEditor(h,
+                        [](HWND frame) {
+                            EXPECT_EQ(ShownPage(frame), 1);
+                            EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETCURSEL, 0, 0), 1);
+                            EXPECT_EQ(Text(frame, 113), "/usr/bin/xterm -e top");
+                            Ok(frame);
+                        }),
               h)
         << "the caller's block, edited in place";
     EXPECT_EQ(Record(h).JobType, JOB_PROGRAM);

@@ -84,7 +84,8 @@ TEST(ProgramPage, TheBrowseDialogStartsFromTheLastChosenPath) {
             << "the whole path is selected";
         SetDlgItemText(frame, kCommandLine, "typed by hand");
         Command(frame, kBrowse);
-        EXPECT_EQ(Text(frame, kCommandLine), "typed by hand") << "a cancelled browse changes nothing";
+        EXPECT_EQ(Text(frame, kCommandLine), "typed by hand")
+            << "a cancelled browse changes nothing";
         Ok(frame);
     });
     win16::SetCommonDialogHook(nullptr);

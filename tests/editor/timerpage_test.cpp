@@ -7,11 +7,14 @@ using namespace editortest;
 
 namespace {
 
+// The radios by their labels ("月", "日", "曜日", "時間", "分"), the list, buttons and boxes.
+// clang-format off
 enum : int16_t {
-    kMonthly = 163, kDaily = 164, kHourly = 165, kMinutely = 166, kWeekly = 167, kList = 182,
-    kAdd = 134, kDelete = 136, kChange = 137, kMonth = 117, kDay = 118, kHour = 119,
-    kMinute = 120, kWeekday = 170,
+    kRadioMonth = 163, kRadioDay = 164, kRadioTime = 165, kRadioMinute = 166, kRadioWeekday = 167,
+    kList = 182, kAdd = 134, kDelete = 136, kChange = 137,
+    kMonth = 117, kDay = 118, kHour = 119, kMinute = 120, kWeekday = 170,
 };
+// clang-format on
 
 std::vector<std::string> Lines(HWND frame) {
     std::vector<std::string> lines;
@@ -68,7 +71,7 @@ TEST(TimerPage, ANewJobShowsTheCurrentTimeAndStoresNothing) {
     std::string hour, minute;
     const JOBRECORD r = OnTimerPage(NewJob(), [&](HWND frame) {
         EXPECT_TRUE(Lines(frame).empty());
-        EXPECT_EQ(IsDlgButtonChecked(frame, kHourly), 1u);
+        EXPECT_EQ(IsDlgButtonChecked(frame, kRadioTime), 1u);
         for (int16_t id : {kMonth, kDay, kWeekday})
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(frame, id))) << id;
         for (int16_t id : {kHour, kMinute})
@@ -97,13 +100,15 @@ TEST(TimerPage, EachKindMakesItsLineAndStoresOnlyItsFields) {
         const char* line;
         int16_t kind, month, day, weekday, hour, minute;
     };
+    // clang-format off
     const Row rows[] = {
-        {{kMonthly, "1", "15", "12", "30", 3}, {1, 1, 0, 1, 1}, "[月]\t01/15\t--\t12:30", 1, 1, 15, 0, 12, 30},
-        {{kDaily, "4", " 9", "7", "5", 3}, {0, 1, 0, 1, 1}, "[日]\t--/09\t--\t07:05", 2, 0, 9, 0, 7, 5},
-        {{kWeekly, "4", "9", "23", "59", 6}, {0, 0, 1, 1, 1}, "[曜日]\t--/--\t土曜\t23:59", 3, 0, 0, 6, 23, 59},
-        {{kHourly, "4", "9", "0", "0", 2}, {0, 0, 0, 1, 1}, "[時間]\t--/--\t--\t00:00", 4, 0, 0, 0, 0, 0},
-        {{kMinutely, "4", "9", "7", "45", 2}, {0, 0, 0, 0, 1}, "[分]\t--/--\t--\t--:45", 5, 0, 0, 0, 0, 45},
+        {{kRadioMonth, "1", "15", "12", "30", 3}, {1, 1, 0, 1, 1}, "[月]\t01/15\t--\t12:30", 1, 1, 15, 0, 12, 30},
+        {{kRadioDay, "4", " 9", "7", "5", 3}, {0, 1, 0, 1, 1}, "[日]\t--/09\t--\t07:05", 2, 0, 9, 0, 7, 5},
+        {{kRadioWeekday, "4", "9", "23", "59", 6}, {0, 0, 1, 1, 1}, "[曜日]\t--/--\t土曜\t23:59", 3, 0, 0, 6, 23, 59},
+        {{kRadioTime, "4", "9", "0", "0", 2}, {0, 0, 0, 1, 1}, "[時間]\t--/--\t--\t00:00", 4, 0, 0, 0, 0, 0},
+        {{kRadioMinute, "4", "9", "7", "45", 2}, {0, 0, 0, 0, 1}, "[分]\t--/--\t--\t--:45", 5, 0, 0, 0, 0, 45},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const JOBRECORD r = OnTimerPage(NewJob(), [&](HWND frame) {
             Enter(frame, row.in);
@@ -130,7 +135,7 @@ TEST(TimerPage, TenConditionsShowAndAnEleventhIsRefused) {
     const JOBRECORD r = OnTimerPage(WithStarts(10), [](HWND frame) {
         ASSERT_EQ(Lines(frame).size(), 10u);
         EXPECT_EQ(Lines(frame)[9], "[時間]\t--/--\t--\t09:45");
-        Enter(frame, {kHourly, "1", "1", "8", "8", 0});
+        Enter(frame, {kRadioTime, "1", "1", "8", "8", 0});
         Command(frame, kAdd);
         EXPECT_EQ(Lines(frame).size(), 10u);
         EXPECT_EQ(MessageBoxes(), std::vector<std::string>{"エラー\t起動ﾘｽﾄは10件までです"});
@@ -142,7 +147,7 @@ TEST(TimerPage, TenConditionsShowAndAnEleventhIsRefused) {
 TEST(TimerPage, ChangeKeepsThePositionAndDeleteEmptiesTheSlots) {
     JOBRECORD r = OnTimerPage(WithStarts(3), [](HWND frame) {
         SendDlgItemMessage(frame, kList, LB_SETCURSEL, 1, 0);
-        Enter(frame, {kMinutely, "1", "1", "1", "7", 0});
+        Enter(frame, {kRadioMinute, "1", "1", "1", "7", 0});
         Command(frame, kChange);
         EXPECT_EQ(Lines(frame),
                   (std::vector<std::string>{"[時間]\t--/--\t--\t00:00", "[分]\t--/--\t--\t--:07",
@@ -182,10 +187,10 @@ TEST(TimerPage, ChangeAndDeleteWithoutASelectionSaySo) {
 // kind do not use is not checked.
 TEST(TimerPage, ImpossibleStartTimesAreRefused) {
     const Inputs refused[] = {
-        {kMonthly, "13", "1", "0", "0", 0}, {kMonthly, "0", "1", "0", "0", 0},
-        {kMonthly, "12", "32", "0", "0", 0}, {kDaily, "1", "0", "0", "0", 0},
-        {kHourly, "1", "1", "24", "0", 0},   {kHourly, "1", "1", "0", "60", 0},
-        {kMinutely, "1", "1", "0", "75", 0}, {kHourly, "1", "1", "99999", "0", 0},
+        {kRadioMonth, "13", "1", "0", "0", 0},  {kRadioMonth, "0", "1", "0", "0", 0},
+        {kRadioMonth, "12", "32", "0", "0", 0}, {kRadioDay, "1", "0", "0", "0", 0},
+        {kRadioTime, "1", "1", "24", "0", 0},   {kRadioTime, "1", "1", "0", "60", 0},
+        {kRadioMinute, "1", "1", "0", "75", 0}, {kRadioTime, "1", "1", "99999", "0", 0},
     };
     for (const Inputs& in : refused)
         for (int16_t button : {kAdd, kChange}) {
@@ -197,11 +202,12 @@ TEST(TimerPage, ImpossibleStartTimesAreRefused) {
                 EXPECT_EQ(Lines(frame), std::vector<std::string>{"[時間]\t--/--\t--\t00:00"})
                     << in.month << "/" << in.day << " " << in.hour << ":" << in.minute;
             });
-            EXPECT_EQ(MessageBoxes(), std::vector<std::string>{"エラー\t起動時刻が正しくありません"});
+            EXPECT_EQ(MessageBoxes(),
+                      std::vector<std::string>{"エラー\t起動時刻が正しくありません"});
         }
     ForgetMessageBoxes();
     OnTimerPage(NewJob(), [](HWND frame) {
-        Enter(frame, {kMinutely, "13", "40", "30", "59", 0});
+        Enter(frame, {kRadioMinute, "13", "40", "30", "59", 0});
         Command(frame, kAdd);
         EXPECT_EQ(Lines(frame).size(), 1u) << "the unused month, day and hour are not checked";
     });
@@ -218,15 +224,14 @@ TEST(TimerPage, StoredImpossibleValuesLoadAndStoreUnchanged) {
     job.StartKind[1] = START_WEEKLY;
     job.StartWeekday[1] = 9;
     job.TimerFlag = 1;
-    const JOBRECORD r = OnTimerPage(job, [](HWND frame) {
-        EXPECT_EQ(Lines(frame)[0], "[月]\t13/40\t--\t25:75");
-    });
+    const JOBRECORD r =
+        OnTimerPage(job, [](HWND frame) { EXPECT_EQ(Lines(frame)[0], "[月]\t13/40\t--\t25:75"); });
     EXPECT_EQ(std::memcmp(r.StartKind, job.StartKind, 6 * sizeof r.StartKind), 0);
 }
 
 TEST(TimerPage, ConditionsSurviveAPageChange) {
     const JOBRECORD r = OnTimerPage(NewJob(), [](HWND frame) {
-        Enter(frame, {kWeekly, "1", "1", "8", "15", 1});
+        Enter(frame, {kRadioWeekday, "1", "1", "8", "15", 1});
         Command(frame, kAdd);
         ShowPage(frame, 3);
         ShowPage(frame, 2);
