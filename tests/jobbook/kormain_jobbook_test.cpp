@@ -1,0 +1,153 @@
+// The job book in the real kormain on a private desktop: opened by the LIST button and by the
+// system menu, its switches, marks and run request reaching the job file and the scheduler.
+#include "../scheduler/scheduler_support.h"
+#include "store/jobrecord.h"
+#include "store/korva2.h"
+#include "win16/codepage.h"
+#include "win16/kernel.h"
+#include "win16/program.h"
+#include "win16/controls.h"
+#include "win16/dialogs.h"
+#include "win16/menu.h"
+#include "win16/user.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace schedtest;
+
+constexpr char kJobFile[] = "KOR2JOB.DAT";
+
+JOBRECORD Job(int16_t type, const char* text, int16_t autoStart, bool waits) {
+    JOBRECORD r;
+    korva2::FillNewRecord(&r);
+    r.JobType = type;
+    r.SaveFlag = 1;
+    r.AutoStart = autoStart;
+    std::strcpy(type == JOB_MESSAGE ? r.MessageText : r.ProgramName, text);
+    if (waits) { // minute 75 matches no clock
+        r.TimerFlag = 1;
+        r.StartKind[0] = START_HOURLY;
+        r.StartMinute[0] = 75;
+    }
+    return r;
+}
+
+class KormainBookTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        static char name[] = "kormain-book-test";
+        static char* argv[] = {name, nullptr};
+        HINSTANCE instance = 0, previous = 0;
+        LPSTR cmdLine = nullptr;
+        Win16InitProgram(1, argv, &instance, &previous, &cmdLine);
+        for (JOBRECORD r : {Job(JOB_MESSAGE, "one", 0, false), Job(JOB_MESSAGE, "two", 1, true),
+                            Job(JOB_PROGRAM, "/bin/true", 0, false)})
+            ASSERT_EQ(KORFILESAVE(kJobFile, &r), 1);
+        // Debug mode: a message job started from the book shows a box instead of a board.
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::string kormain = std::string(BIN_DIR) + "/kormain";
+            execl(kormain.c_str(), kormain.c_str(), "/D", nullptr);
+            _exit(127);
+        }
+        main_ = FindCreated();
+        ASSERT_NE(main_, 0);
+    }
+    void TearDown() override {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    // Opens the book by a posted command (a send would wait for the book to close).
+    HWND Open(UINT message) {
+        PostMessage(main_, message, 180, message == WM_COMMAND ? MAKELPARAM(0, BN_CLICKED) : 0);
+        HWND book = 0;
+        WaitUntil([&] { return (book = FindWindow(nullptr, SJ("Korvan 仕事帳"))) != 0; });
+        return book;
+    }
+    // A click of the book's control id, as the control would report it.
+    void Click(HWND book, int id) {
+        SendMessage(book, WM_COMMAND, WPARAM(id), MAKELPARAM(0, BN_CLICKED));
+    }
+    bool Closed(HWND book) {
+        return WaitUntil([&] { return !IsWindow(book); });
+    }
+    std::vector<JOBRECORD> Saved() {
+        std::vector<JOBRECORD> records;
+        korva2::ReadJobFile(kJobFile, records);
+        return records;
+    }
+
+    pid_t pid_ = 0;
+    HWND main_ = 0;
+};
+
+TEST_F(KormainBookTest, TheListButtonOpensTheBookAndItsCommitReachesFileAndScheduler) {
+    const HGLOBAL waiting = HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0));
+    ASSERT_NE(waiting, 0);
+    const HWND book = Open(WM_COMMAND);
+    ASSERT_NE(book, 0);
+    // The first saved job gets its automatic start and timer on; the waiting job is marked to
+    // run now; the second saved job, the waiting one's record, goes.
+    Click(book, 121);
+    Click(book, 148);
+    Click(book, 105);
+    Click(book, 148);
+    Click(book, 104);
+    Click(book, 122); // the first row again: marked for deletion, then unmarked
+    Click(book, 122);
+    Click(book, IDOK);
+    ASSERT_TRUE(Closed(book));
+
+    const auto saved = Saved();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_STREQ(saved[0].MessageText, "one");
+    EXPECT_EQ(saved[0].AutoStart, 1);
+    EXPECT_EQ(saved[0].TimerFlag, 1);
+    EXPECT_STREQ(saved[1].MessageText, "two");
+    EXPECT_STREQ(saved[2].ProgramName, "/bin/true");
+    // The waiting job was started: in debug mode it is listed as shown, with its box.
+    EXPECT_EQ(SendMessage(main_, WM_USER + 107, 0, 0), 0);
+    EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 106, 0, 0)), waiting);
+    char debug[64];
+    std::snprintf(debug, sizeof debug, "[DEBUG] hOption %04x", unsigned(waiting));
+    const auto boxes = MessageBoxLog();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), std::string("情報\t") + debug);
+}
+
+TEST_F(KormainBookTest, TheSystemMenuOpensTheBookAndADeletionRenumbersTheRunningJob) {
+    const HGLOBAL waiting = HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0));
+    ASSERT_NE(waiting, 0);
+    EXPECT_EQ(static_cast<JOBRECORD*>(GlobalLock(waiting))->RecordNo, 1);
+    GlobalUnlock(waiting);
+    // "取消" writes nothing.
+    HWND book = Open(WM_SYSCOMMAND);
+    ASSERT_NE(book, 0);
+    Click(book, 122);
+    Click(book, IDCANCEL);
+    ASSERT_TRUE(Closed(book));
+    EXPECT_EQ(Saved().size(), 3u);
+
+    book = Open(WM_SYSCOMMAND);
+    ASSERT_NE(book, 0);
+    Click(book, 122);
+    Click(book, IDOK);
+    ASSERT_TRUE(Closed(book));
+    const auto saved = Saved();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_STREQ(saved[0].MessageText, "two");
+    // The waiting job's own record moved up one place.
+    EXPECT_EQ(static_cast<JOBRECORD*>(GlobalLock(waiting))->RecordNo, 0);
+    GlobalUnlock(waiting);
+}
+
+} // namespace
