@@ -16,6 +16,29 @@
 namespace korva2 {
 namespace detail {
 
+void PutLE16(uint8_t* p, int16_t value) {
+    p[0] = uint8_t(uint16_t(value));
+    p[1] = uint8_t(uint16_t(value) >> 8);
+}
+
+// The base name and extension of a name that may carry a drive and folders, cut to what
+// the header's name field holds without splitting a two-byte character.
+std::string HeaderName(const char* name) {
+    size_t start = 0;
+    for (size_t i = 0; name[i]; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (win16::IsLeadByte(c) && name[i + 1]) {
+            ++i;
+            continue;
+        }
+        if (c == '\\' || c == '/' || c == ':')
+            start = i + 1;
+    }
+    std::string base(name + start);
+    base.resize(win16::Cp932CutLength(base, JOBFILE_NAME_SIZE - 1));
+    return base;
+}
+
 namespace {
 
 int16_t g_cursor = 0;
@@ -53,29 +76,6 @@ bool WriteAt(int fd, const void* data, size_t size, int64_t offset) {
 
 int16_t GetLE16(const uint8_t* p) {
     return int16_t(uint16_t(p[0] | (p[1] << 8)));
-}
-
-void PutLE16(uint8_t* p, int16_t value) {
-    p[0] = uint8_t(uint16_t(value));
-    p[1] = uint8_t(uint16_t(value) >> 8);
-}
-
-// The base name and extension of a name that may carry a drive and folders, cut to what
-// the header's name field holds without splitting a two-byte character.
-std::string HeaderName(const char* name) {
-    size_t start = 0;
-    for (size_t i = 0; name[i]; ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (win16::IsLeadByte(c) && name[i + 1]) {
-            ++i;
-            continue;
-        }
-        if (c == '\\' || c == '/' || c == ':')
-            start = i + 1;
-    }
-    std::string base(name + start);
-    base.resize(win16::Cp932CutLength(base, JOBFILE_NAME_SIZE - 1));
-    return base;
 }
 
 // The file behind one call: the name as passed (for texts and the header) and its path.

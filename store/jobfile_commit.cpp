@@ -7,7 +7,6 @@
 #include "win16/codepage.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -19,28 +18,6 @@ namespace korva2 {
 namespace {
 
 using namespace detail;
-
-// The header's name field: the name without drive or folders, cut whole to 12 bytes.
-std::string BaseName(const char* name) {
-    size_t start = 0;
-    for (size_t i = 0; name[i]; ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (win16::IsLeadByte(c) && name[i + 1]) {
-            ++i;
-            continue;
-        }
-        if (c == '\\' || c == '/' || c == ':')
-            start = i + 1;
-    }
-    std::string base(name + start);
-    base.resize(win16::Cp932CutLength(base, JOBFILE_NAME_SIZE - 1));
-    return base;
-}
-
-void PutLE16(uint8_t* p, int16_t value) {
-    p[0] = uint8_t(uint16_t(value));
-    p[1] = uint8_t(uint16_t(value) >> 8);
-}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -87,7 +64,7 @@ int16_t CommitJobFile(const char* fileName, JOBRECORD* const* records, int16_t c
 
     // The whole file in memory first: one write, and nothing on disk until it is complete.
     std::vector<uint8_t> bytes(size_t(RecordOffset(count)));
-    const std::string base = BaseName(name);
+    const std::string base = HeaderName(name);
     std::memcpy(bytes.data(), base.data(), base.size());
     PutLE16(bytes.data() + offsetof(JOBFILEHEADER, Version), JOBFILE_VERSION);
     PutLE16(bytes.data() + offsetof(JOBFILEHEADER, RecordCount), count);

@@ -29,6 +29,12 @@ void EncodeRecord(const JOBRECORD& record, uint8_t (&out)[JOBFILE_RECORD_SIZE]);
 void DecodeRecord(const uint8_t (&in)[JOBFILE_RECORD_SIZE], JOBRECORD* record);
 void ClearReserved(JOBRECORD* record);
 
+// A 16-bit value as its two little-endian bytes.
+void PutLE16(uint8_t* p, int16_t value);
+// The header's name field for a file name: the base name and extension, without drive or
+// folders, cut whole to 12 bytes.
+std::string HeaderName(const char* name);
+
 // Byte offset of record index in a job file.
 constexpr int64_t RecordOffset(int32_t index) {
     return JOBFILE_HEADER_SIZE + int64_t(JOBFILE_RECORD_SIZE) * index;

@@ -5,6 +5,8 @@
 #include "test_editor.h"
 
 #include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -440,6 +442,38 @@ TEST_F(BookTest, AJobHandedToTheWaitingListShowsThereWhenTheRunningViewIsBuiltAg
         b.Click(IDOK);
     });
     EXPECT_TRUE(scheduler->requests.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BookTest, AJobWithoutMemoryForItsRecordIsLeftOutWithOneMessage) {
+    WriteJobFile({MessageJob("a"), MessageJob("b")});
+    Running(true, MessageJob("shown"));
+    // Blocks live in files: a file-size limit below a record's size refuses record blocks and
+    // still grants the smaller item blocks.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limit = previous;
+    limit.rlim_cur = JOBRECORD_SIZE - 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ASSERT_EQ(GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE), 0);
+    EXPECT_EQ(Run([&](CScriptedBook& b) {
+                  EXPECT_EQ(b.m_List.GetCount(), 0);
+                  b.Click(R_RUN);
+                  EXPECT_EQ(b.m_List.GetCount(), 1);
+                  b.Click(IDCANCEL);
+              }),
+              IDCANCEL);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{Box("メモリが不足しています", "エラー")});
+    // With memory again, every job is there.
+    Run([&](CScriptedBook& b) {
+        EXPECT_EQ(b.m_List.GetCount(), 2);
+        b.Click(IDCANCEL);
+    });
 }
 
 } // namespace
