@@ -200,7 +200,8 @@ void CKorListBox::DrawNowListItem(DRAWITEMSTRUCT* item, JOBITEM* job) {
     GetTextMetrics(dc, &metrics);
     const int m = metrics.tmMaxCharWidth;
     const int width = RightEdge() - 14 * m - 49;
-    DrawBitmap(left + 33, top, dc, PIC_MESSAGE);
+    // A program job can wait for its start time too: it keeps its own picture.
+    DrawBitmap(left + 33, top, dc, job->JobType == JOB_PROGRAM ? PIC_PROGRAM : PIC_MESSAGE);
     if (width <= 0)
         return;
     DrawColumnText(dc, left + 49, top, job->Text, width, m);

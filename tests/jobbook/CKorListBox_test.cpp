@@ -255,6 +255,10 @@ TEST(CKorListBox, RunningRowsTakeTheTimerFromTheLiveRecordOrFromTheItemWhenItIsG
         const DrawnRow row(list, item);
         EXPECT_EQ(row.CellAt(list, 1), PIC_BULB_UNLIT);
         EXPECT_EQ(row.CellAt(list, 17), PIC_CLOCK);
+        // A waiting program job shows as one.
+        item.JobType = JOB_PROGRAM;
+        const DrawnRow program(list, item);
+        EXPECT_EQ(program.CellAt(list, 33), PIC_PROGRAM);
     });
     EXPECT_TRUE(MessageBoxes().empty());
 }

@@ -49,8 +49,7 @@ class KormainBookTest : public testing::Test {
         HINSTANCE instance = 0, previous = 0;
         LPSTR cmdLine = nullptr;
         Win16InitProgram(1, argv, &instance, &previous, &cmdLine);
-        for (JOBRECORD r : {Job(JOB_MESSAGE, "one", 0, false), Job(JOB_MESSAGE, "two", 1, true),
-                            Job(JOB_PROGRAM, "/bin/true", 0, false)})
+        for (JOBRECORD r : jobs_)
             ASSERT_EQ(KORFILESAVE(kJobFile, &r), 1);
         // Debug mode: a message job started from the book shows a box instead of a board.
         pid_ = fork();
@@ -86,8 +85,20 @@ class KormainBookTest : public testing::Test {
         return records;
     }
 
+    std::vector<JOBRECORD> jobs_ = {Job(JOB_MESSAGE, "one", 0, false),
+                                    Job(JOB_MESSAGE, "two", 1, true),
+                                    Job(JOB_PROGRAM, "/bin/true", 0, false)};
     pid_t pid_ = 0;
     HWND main_ = 0;
+};
+
+// A shown job besides: in debug mode it is listed as shown at once, without a board.
+class KormainBookShownTest : public KormainBookTest {
+  protected:
+    void SetUp() override {
+        jobs_.insert(jobs_.begin(), Job(JOB_MESSAGE, "shown", 1, false));
+        KormainBookTest::SetUp();
+    }
 };
 
 TEST_F(KormainBookTest, TheListButtonOpensTheBookAndItsCommitReachesFileAndScheduler) {
@@ -148,6 +159,27 @@ TEST_F(KormainBookTest, TheSystemMenuOpensTheBookAndADeletionRenumbersTheRunning
     // The waiting job's own record moved up one place.
     EXPECT_EQ(static_cast<JOBRECORD*>(GlobalLock(waiting))->RecordNo, 0);
     GlobalUnlock(waiting);
+}
+
+TEST_F(KormainBookShownTest, ABoardsEndReachesTheOpenBookThroughTheScheduler) {
+    const HGLOBAL shown = HGLOBAL(SendMessage(main_, WM_USER + 106, 0, 0));
+    const HGLOBAL waiting = HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0));
+    ASSERT_NE(shown, 0);
+    ASSERT_NE(waiting, 0);
+    const HWND book = Open(WM_COMMAND);
+    ASSERT_NE(book, 0);
+    Click(book, 105);
+    // The shown job's board ends: its row goes with the selection on it, so the run switch
+    // finds nothing selected (on the shown job's row it would refuse as already running).
+    EXPECT_EQ(SendMessage(main_, WM_USER + 102, WPARAM(shown), 0), 1);
+    const size_t boxes = MessageBoxLog().size();
+    Click(book, 148);
+    const auto log = MessageBoxLog();
+    ASSERT_EQ(log.size(), boxes + 1);
+    EXPECT_EQ(log.back(), "Korvan\t変更する項目が選択されていません");
+    Click(book, IDCANCEL);
+    ASSERT_TRUE(Closed(book));
+    EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0)), waiting);
 }
 
 } // namespace
