@@ -58,11 +58,14 @@ class CTimedBook : public CJobBookDlg {
     using CJobBookDlg::CJobBookDlg;
     Clock::time_point shown, committed, commitStart;
     bool commit = false;
+    int rows = 0, running = 0;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != kShownProbe)
             return CJobBookDlg::WindowProc(message, wParam, lParam);
         shown = Clock::now();
+        rows = m_List.GetCount();
+        running = m_pStartList->GetSize();
         commitStart = Clock::now();
         SendMessage(WM_COMMAND, commit ? IDOK : IDCANCEL, MAKELPARAM(0, BN_CLICKED));
         committed = Clock::now();
@@ -121,6 +124,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> open, commit;
+    int rows = 0, running = 0;
     for (int round = 0; round < kRounds; ++round) {
         writeFile();
         CTimedBook book(scheduler);
@@ -129,6 +133,8 @@ int main(int argc, char** argv) {
         book.DoModal();
         open.push_back(Ms(start, book.shown));
         commit.push_back(Ms(book.commitStart, book.committed));
+        rows = book.rows;
+        running = book.running;
     }
     std::printf("job book on %d saved and %d running jobs (%s):\n", kSaved, kRunning,
                 base.c_str());
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
     std::printf("  commit (\"完了\")    median %7.1f ms  (min %.1f, max %.1f; target 200 ms)\n",
                 Median(commit), *std::min_element(commit.begin(), commit.end()),
                 *std::max_element(commit.begin(), commit.end()));
-    std::printf("  saved jobs after the last commit: %d\n", GETRECORDCOUNT("KOR2JOB.DAT"));
+    std::printf("  rows shown %d, running items %d, saved jobs after the last commit %d\n", rows,
+                running, GETRECORDCOUNT("KOR2JOB.DAT"));
 
     for (HGLOBAL h : scheduler->shown)
         GlobalFree(h);
