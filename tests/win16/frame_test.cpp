@@ -4,6 +4,7 @@
 
 #include "win16/codepage.h"
 #include "win16/menu.h"
+#include "win16/surface.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,6 +217,25 @@ TEST(Frame, FilesDroppedOnAnAcceptingWindowArriveAsDropFiles) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], std::string(SJ("/tmp/日本語 の ファイル.txt")));
     EXPECT_EQ(got[1], "/tmp/b.txt");
+}
+
+TEST(Frame, TheClassIconIsTheWindowIconTheDesktopShows) {
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = Instance();
+    wc.hIcon = win16::IconFromImage(red);
+    wc.lpszClassName = "FrameIconClass";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    ASSERT_NE(CreateWindow("FrameIconClass", "icon", kBoardStyle | WS_VISIBLE, 0, 0, 100, 60, 0, 0,
+                           Instance(), nullptr),
+              0);
+    QWidget* w = WidgetFor("icon");
+    ASSERT_TRUE(w);
+    const QImage shown = w->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(16, 16), QColor(Qt::red));
 }
 
 } // namespace
