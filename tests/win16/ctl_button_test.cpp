@@ -1,6 +1,9 @@
 // Buttons: automatic check boxes and radio groups as clicks and BM_CLICK arrive, push
-// buttons, disabled buttons, and the states an owner-drawn button is drawn with.
+// buttons, disabled buttons, the states an owner-drawn button is drawn with, and where a group
+// box puts its title.
 #include "ctl_support.h"
+
+#include <algorithm>
 
 using namespace ctltest;
 
@@ -117,6 +120,41 @@ TEST_F(ButtonTest, OwnerDrawnButtonIsDrawnWithPressedFocusAndDisabledStates) {
         Draw(106, 0, ODA_DRAWENTIRE, ODS_DISABLED),
     };
     EXPECT_EQ(Take(), expected);
+}
+
+// The title sits on the frame's top line, the line broken behind it, in both looks.
+TEST_F(ButtonTest, GroupBoxTitleSitsOnTheTopLine) {
+    const struct {
+        bool look3D;
+        QColor line;
+    } cases[] = {{false, Qt::black}, {true, QColor(128, 128, 128)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look3D ? "3D" : "flat");
+        win16::user::SetControlLook3D(c.look3D);
+        const HWND group = Make("BUTTON", BS_GROUPBOX, 30, 10, 10, 160, 60, "Group");
+        const QImage image = WidgetOf(group)->grab().toImage();
+        DestroyWindow(group);
+        int lineY = -1; // the top line, seen left of the title
+        for (int y = 0; y < image.height() && lineY < 0; ++y)
+            if (image.pixelColor(1, y) == c.line)
+                lineY = y;
+        ASSERT_GT(lineY, 0);
+        // The title's ink: dark, off the line's row, between the frame's sides.
+        int top = image.height(), bottom = -1, left = image.width(), right = -1;
+        for (int y = 0; y < image.height() / 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x)
+                if (y != lineY && qGray(image.pixel(x, y)) < 100) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_LT(top, lineY) << "the title rises above the line";
+        EXPECT_GT(bottom, lineY + 1) << "and reaches below it";
+        EXPECT_NE(image.pixelColor(left - 1, lineY), c.line) << "the line stops before the title";
+        EXPECT_EQ(image.pixelColor(right + 4, lineY), c.line) << "and goes on after it";
+    }
+    win16::user::SetControlLook3D(false);
 }
 
 } // namespace

@@ -37,8 +37,9 @@ TEST(Mnemonic, TextsGiveTheirShownFormUnderlineAndKeys) {
         {"a&&b", true, "a&b", -1, "", "", "a&&b"},
         {"a&b", false, "a&b", -1, "", "", "a&&b"},
         {"x&", true, "x&", -1, "", "", "x&&"},
-        {SJ("月(\x1EM\x1Fﾓ)"), true, "月(Mﾓ)", 2, "M", "ﾓ", "月(&Mﾓ)"},
-        {SJ("時間(\x1EH\x1Fｸ)&&"), false, "時間(Hｸ)&&", 3, "H", "ｸ", "時間(&Hｸ)&&&&"},
+        // The kana after 0x1F is a key only: the letter alone is shown.
+        {SJ("月(\x1EM\x1Fﾓ)"), true, "月(M)", 2, "M", "ﾓ", "月(&M)"},
+        {SJ("時間(\x1EH\x1Fｸ)&&"), false, "時間(H)&&", 3, "H", "ｸ", "時間(&H)&&&&"},
         // A two-byte character after '&' is the key whole, its trail byte no mark.
         {SJ("&表示\x1E"), true, "表示", 0, "表", "", "&表示"},
     };
@@ -272,7 +273,7 @@ TEST(DialogMnemonic, ButtonsAndLabelsShowTheirKeyUnderlined) {
         SetWindowText(label, "&Name:");
     });
     RunDialog(run);
-    EXPECT_EQ(radioText, QString::fromUtf8("月(&Mﾓ)"));
+    EXPECT_EQ(radioText, QString::fromUtf8("月(&M)")) << "the kana key is not shown";
     EXPECT_EQ(pushText, QStringLiteral("&Run"));
     EXPECT_TRUE(shortcutFree) << "Qt's own shortcut would press the button a second time";
     EXPECT_TRUE(labelPlain);

@@ -1,4 +1,5 @@
-// Popup menus on screen: both mnemonics choose an item, the chosen command reaches the owner.
+// Popup menus on screen: the item texts shown, both mnemonics choose an item, the chosen
+// command reaches the owner.
 #include "menu_support.h"
 #include "win16/codepage.h"
 
@@ -79,6 +80,30 @@ TEST(TrackPopupMenu, EitherMnemonicChoosesTheItem) {
         menutest::Pump();
         EXPECT_EQ(ChosenCommand(), c.command);
     }
+    DestroyMenu(menu);
+    DestroyWindow(window);
+}
+
+// The open menu shows each item's letter underlined; the kana key is not shown.
+TEST(TrackPopupMenu, ItemsShowTheLetterWithoutTheKana) {
+    const HWND window = menutest::MakeWindow();
+    const HMENU menu = BoardMenu();
+    QStringList shown;
+    menutest::WhenModal([&shown] {
+        QMenu* open = OpenMenu();
+        if (!open)
+            return;
+        for (QAction* action : open->actions())
+            if (!action->isSeparator())
+                shown << action->text();
+        open->close();
+    });
+    TrackPopupMenu(menu, 0, 40, 40, 0, window, nullptr);
+    menutest::Pump();
+    EXPECT_EQ(shown, QStringList({QString::fromUtf8("設定(&O)"),
+                                  QString::fromUtf8("Korvanの宣伝(&A)..."),
+                                  QString::fromUtf8("Korvanのヘルプ(&H)"),
+                                  QString::fromUtf8("終了(&C)")}));
     DestroyMenu(menu);
     DestroyWindow(window);
 }

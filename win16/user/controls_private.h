@@ -106,9 +106,10 @@ std::vector<HWND> GroupOf(HWND button);
 
 // ---- Mnemonics (dlg_mnemonic.cpp) ----
 // A control text's key: "&X" ("&&" is one '&'; without prefix '&' is plain), or the byte 0x1E
-// before a Latin letter and 0x1F before the kana that the same key carries.
+// before a Latin letter and 0x1F before the kana that the same key carries; the kana is not
+// shown.
 struct Mnemonic {
-    QString shown;      // the text without its marks
+    QString shown;      // the text without its marks and the kana key
     int underline = -1; // index in shown of the letter drawn underlined
     QString letter;     // the key's character; empty when the text has none
     QString kana;       // the second character of the key, after 0x1F

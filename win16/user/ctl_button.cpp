@@ -6,11 +6,11 @@
 #include "controls_private.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -68,6 +68,52 @@ class OwnerButton : public QAbstractButton {
     }
 };
 
+// A group box: a frame whose top line runs through the middle of the title, broken behind
+// it, all within the control's rectangle. Nothing inside is covered.
+class GroupFrame : public QWidget {
+  public:
+    explicit GroupFrame(const QString& title) : title_(title) {}
+    void setTitle(const QString& title) {
+        title_ = title;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        const int left = metrics.averageCharWidth();
+        QRect caption;
+        if (!title_.isEmpty())
+            caption = style()
+                          ->itemTextRect(metrics, QRect(left, 0, width() - 2 * left, height()),
+                                         flags, isEnabled(), title_)
+                          .intersected(QRect(left, 0, width() - 2 * left, height()));
+        const QRect box = rect().adjusted(0, metrics.height() / 2, -1, -1);
+        if (!caption.isEmpty())
+            painter.setClipRegion(QRegion(rect()) - caption.adjusted(-2, 0, 2, 0));
+        if (ControlLook3D()) {
+            // Etched: a shadow line with a light one beside it.
+            painter.setPen(palette().color(QPalette::Light));
+            painter.drawRect(box.adjusted(1, 1, 0, 0));
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+        } else {
+            painter.setPen(palette().color(QPalette::Shadow));
+            painter.drawRect(box);
+        }
+        if (caption.isEmpty())
+            return;
+        painter.setClipping(false);
+        style()->drawItemText(&painter, caption, flags, palette(), isEnabled(), title_,
+                              QPalette::WindowText);
+    }
+
+  private:
+    QString title_;
+};
+
 class ButtonAdaptor : public ControlAdaptor {
   public:
     ButtonAdaptor(HWND h, const CREATESTRUCT& cs)
@@ -83,7 +129,7 @@ class ButtonAdaptor : public ControlAdaptor {
             radio->next = [this] { Toggle(); };
             widget_ = radio;
         } else if (kind_ == BS_GROUPBOX) {
-            group_ = new QGroupBox(text);
+            group_ = new GroupFrame(text);
             // A group box frames its neighbours; clicks go through to them.
             group_->setAttribute(Qt::WA_TransparentForMouseEvents);
             group_->setFocusPolicy(Qt::NoFocus);
@@ -263,7 +309,7 @@ class ButtonAdaptor : public ControlAdaptor {
     DWORD kind_;
     QAbstractButton* widget_ = nullptr;
     QPointer<QAbstractButton> alive_;
-    QGroupBox* group_ = nullptr;
+    GroupFrame* group_ = nullptr;
     LRESULT scratch_ = 0;
 };
 

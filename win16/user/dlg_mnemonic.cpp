@@ -73,15 +73,18 @@ Mnemonic ParseMnemonic(std::string_view cp932, bool prefix) {
         if (mark && p + 1 < cp932.size() && !(c == '&' && cp932[p + 1] == '&')) {
             const size_t n = CharBytes(cp932, p + 1);
             const QString key = ToQt(cp932.substr(p + 1, n));
+            p += 1 + n;
             if (c == kKanaMark) {
+                // The kana is a second key only, for kana input; the letter alone is shown.
                 if (m.kana.isEmpty())
                     m.kana = key;
-            } else if (m.letter.isEmpty()) {
+                continue;
+            }
+            if (m.letter.isEmpty()) {
                 m.letter = key;
                 m.underline = int(m.shown.size());
             }
             m.shown += key;
-            p += 1 + n;
             continue;
         }
         if (c == kLatinMark || c == kKanaMark) {

@@ -34,7 +34,7 @@ Menu* Find(HMENU handle);
 bool Locate(HMENU menu, UINT item, UINT flags, Menu** owner, std::size_t* index);
 
 // An item's CP932 text as a Qt menu text: '&' mnemonics kept, 0x1E letter 0x1F kana becomes
-// "&letter" + kana; kana receives the second mnemonic (empty when there is none).
+// "&letter"; kana receives the second mnemonic, not shown (empty when there is none).
 QString QtItemText(std::string_view cp932, QString* kana);
 // True when typed text is the kana mnemonic, in half or full width, katakana or hiragana.
 bool KanaMatches(const QString& typed, const QString& kana);

@@ -125,8 +125,11 @@ QString QtItemText(std::string_view cp932, QString* kana) {
             if (hasNext && in[i + 1] != QChar(MNEMONIC_KANA))
                 out += u'&';
         } else if (c == QChar(MNEMONIC_KANA)) {
+            // The kana is a second key only, for kana input; the letter alone is shown.
             if (hasNext && kana->isEmpty())
                 *kana = in.mid(i + 1, 1);
+            if (hasNext)
+                ++i;
         } else if (c == u'\t' || c.unicode() >= 0x20) {
             out += c;
         }

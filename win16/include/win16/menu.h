@@ -41,8 +41,8 @@ WIN16_BEGIN_DECLS
 
 // Item texts are CP932. '&' marks the mnemonic letter ("&&" is a plain '&'); a tab starts
 // the right-aligned accelerator text. The bytes 0x1E and 0x1F around a Latin letter followed
-// by a kana ("(\x1EO\x1Fﾗ)") give the item two mnemonics: the letter is underlined, the kana
-// follows it, and either key chooses the item.
+// by a kana ("(\x1EO\x1Fﾗ)") give the item two mnemonics: the letter is shown underlined, the
+// kana is not shown, and either key chooses the item.
 #define MNEMONIC_LATIN '\x1E'
 #define MNEMONIC_KANA '\x1F'
 
