@@ -1,13 +1,17 @@
 // The non-client frame (win16/user/frame.cpp): caption and boxes where the metrics say, the
-// minimize box, the icon's double-click, files dropped on a window.
+// minimize box, the icon's double-click and its hidden controls, moving by hand, files dropped
+// on a window.
 #include "window_support.h"
 
+#include "../../win16/user/controls_private.h"
 #include "win16/codepage.h"
+#include "win16/controls.h"
 #include "win16/menu.h"
 #include "win16/surface.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QTimer>
 #include <QMimeData>
@@ -18,7 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace wintest;
+
+void PrintTo(const QPoint& p, std::ostream* os) {
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
 
 namespace {
 
@@ -158,6 +168,165 @@ TEST(Frame, ASingleClickOnTheIconOpensTheSystemMenu) {
     EXPECT_TRUE(IsIconic(h)); // a single click does not restore
     Hook() = nullptr;
     KillTimer(h, 1);
+}
+
+bool ControlShown(HWND control) {
+    return win16::user::AdaptorOf(control)->Widget()->isVisible();
+}
+
+TEST(Frame, AnIconShowsItsPictureAndTitleWithoutItsControls) {
+    HWND h = MakeBoard("icon title");
+    QWidget* w = WidgetFor("icon title");
+    const auto button = [&](const char* text, DWORD visible, int x) {
+        return CreateWindow("BUTTON", text, WS_CHILD | visible, int16_t(x), 0, 60, 40, h, 0,
+                            Instance(), nullptr);
+    };
+    HWND shown = button("shown", WS_VISIBLE, 0), hidden = button("hidden", 0, 60);
+    HWND showLater = button("later", 0, 120), hideLater = button("gone", WS_VISIBLE, 180);
+    ShowWindow(h, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(h));
+    HWND madeLater = button("made", WS_VISIBLE, 0);
+    ShowWindow(showLater, SW_SHOW);
+    ShowWindow(hideLater, SW_HIDE);
+    PumpUntil([] { return false; }, 50);
+    for (HWND c : {shown, hidden, showLater, hideLater, madeLater})
+        EXPECT_FALSE(ControlShown(c)) << c;
+
+    // The picture at the top, the title on its band below, nothing grey of a button over them.
+    const QImage shot = w->grab().toImage();
+    const int icon = GetSystemMetrics(SM_CYICON);
+    int band = 0, text = 0, grey = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            grey += c == QColor(192, 192, 192);
+            if (y > icon + 2) {
+                band += c == QColor(0, 0, 128);
+                text += c.lightness() > 160;
+            }
+        }
+    EXPECT_EQ(grey, 0);
+    EXPECT_GT(band, 50);
+    EXPECT_GT(text, 10);
+
+    ShowWindow(h, SW_RESTORE);
+    ASSERT_FALSE(IsIconic(h));
+    PumpUntil([] { return false; }, 50);
+    const struct {
+        HWND control;
+        bool shown;
+    } after[] = {
+        {shown, true}, {hidden, false}, {showLater, true}, {hideLater, false}, {madeLater, true}};
+    for (const auto& c : after)
+        EXPECT_EQ(ControlShown(c.control), c.shown) << c.control;
+}
+
+// The pointer's events as the frame widget receives them, at a point of the screen.
+void Mouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons held = Qt::NoButton) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(global - w->pos()), QPointF(global), button, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+void Key(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+QPoint WindowAt(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return QPoint(r.left, r.top);
+}
+
+TEST(Frame, TheMenusMoveTakesTheCaptionFollowsThePointerAndTheArrowsAndEndsOrGoesBack) {
+    HWND h = MakeBoard("menu move");
+    QWidget* w = WidgetFor("menu move");
+    const QPoint start(30, 30);
+    const int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    SendMessage(h, WM_SYSCOMMAND, SC_MOVE, 0);
+    // The pointer goes to the caption's middle, and holds the window there.
+    const QPoint held = QCursor::pos();
+    EXPECT_EQ(held - start, QPoint((240 - 1) / 2, (2 * frame + caption - 1) / 2))
+        << held.x() << "," << held.y();
+    Mouse(w, QEvent::MouseMove, held + QPoint(100, 50));
+    EXPECT_EQ(WindowAt(h), start + QPoint(100, 50));
+    const int step = 8;
+    const struct {
+        int key;
+        QPoint at;
+    } keys[] = {{Qt::Key_Right, start + QPoint(100 + step, 50)},
+                {Qt::Key_Down, start + QPoint(100 + step, 50 + step)},
+                {Qt::Key_Left, start + QPoint(100, 50 + step)},
+                {Qt::Key_Up, start + QPoint(100, 50)}};
+    for (const auto& k : keys) {
+        Key(w, k.key);
+        EXPECT_EQ(WindowAt(h), k.at) << k.key;
+        EXPECT_EQ(QCursor::pos() - WindowAt(h), held - start) << k.key; // the pointer went too
+    }
+    Key(w, Qt::Key_Escape);
+    EXPECT_EQ(WindowAt(h), start);
+    Mouse(w, QEvent::MouseMove, held + QPoint(70, 70));
+    EXPECT_EQ(WindowAt(h), start); // over
+
+    const struct {
+        int key; // 0: a click ends
+        QPoint at;
+    } ends[] = {{Qt::Key_Return, start + QPoint(20, 10)}, {0, start + QPoint(40, 20)}};
+    for (const auto& e : ends) {
+        SendMessage(h, WM_SYSCOMMAND, SC_MOVE, 0);
+        Mouse(w, QEvent::MouseMove, QCursor::pos() + (e.at - WindowAt(h)));
+        Log().clear();
+        if (e.key) {
+            Key(w, e.key);
+        } else {
+            Mouse(w, QEvent::MouseButtonPress, QCursor::pos(), Qt::LeftButton);
+            Mouse(w, QEvent::MouseButtonRelease, QCursor::pos());
+        }
+        Mouse(w, QEvent::MouseMove, QCursor::pos() + QPoint(90, 90));
+        EXPECT_EQ(WindowAt(h), e.at) << e.key;
+        PumpUntil([] { return false; }, 30);
+        EXPECT_TRUE(Messages(h, {WM_KEYUP, WM_LBUTTONUP, WM_CHAR}).empty()) << e.key;
+    }
+}
+
+TEST(Frame, ACaptionDragMovesTheWindowUntilTheButtonIsLetGo) {
+    HWND h = MakeBoard("drag");
+    QWidget* w = WidgetFor("drag");
+    const QPoint grab = QPoint(30, 30) + QPoint(100, 10);
+    Mouse(w, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    Mouse(w, QEvent::MouseMove, grab + QPoint(15, 25), Qt::LeftButton);
+    EXPECT_EQ(WindowAt(h), QPoint(45, 55));
+    Mouse(w, QEvent::MouseButtonRelease, grab + QPoint(15, 25));
+    Mouse(w, QEvent::MouseMove, grab + QPoint(60, 60));
+    EXPECT_EQ(WindowAt(h), QPoint(45, 55));
+}
+
+TEST(Frame, AWindowMovedByHandKeepsItsCaptionOnTheScreen) {
+    HWND h = MakeBoard("kept");
+    QWidget* w = WidgetFor("kept");
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const int frame = GetSystemMetrics(SM_CYFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    const int grip = 4 * caption; // of the caption's width, always on the screen
+    const struct {
+        QPoint to; // where the pointer asks the window's top-left to go
+        QPoint at;
+    } cases[] = {
+        {{100, 100}, {100, 100}},
+        {{-5000, -5000}, {grip - 240, 0}},
+        {{5000, 5000}, {sw - grip, sh - frame - caption}},
+        {{-100, sh - frame - caption}, {-100, sh - frame - caption}},
+    };
+    const QPoint grab(100, 10);
+    for (const auto& c : cases) {
+        Mouse(w, QEvent::MouseButtonPress, WindowAt(h) + grab, Qt::LeftButton);
+        Mouse(w, QEvent::MouseMove, c.to + grab, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, c.to + grab);
+        EXPECT_EQ(WindowAt(h), c.at) << c.to.x() << "," << c.to.y();
+    }
 }
 
 TEST(Frame, AClickInTheClientAreaIsAButtonMessageInClientCoordinates) {

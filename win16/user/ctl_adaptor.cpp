@@ -73,15 +73,8 @@ void Place(Window& w) {
     QPoint pos;
     QWidget* frame = FrameOf(w, &pos);
     if (frame && widget->parentWidget() != frame) {
-        const bool visible = (w.style & WS_VISIBLE) != 0;
         widget->setParent(frame);
-        widget->setVisible(visible);
-        // A control made while its window is an icon waits for the window to come back.
-        const Window* top = &w;
-        while (top->parent && Find(top->parent))
-            top = Find(top->parent);
-        if (IsMinimized(*top))
-            ShowControlsUnlessIcon(frame, true);
+        ShowControl(w);
     }
     const ControlAdaptor* adaptor = AdaptorOf(w.handle);
     widget->setGeometry(QRect(pos, adaptor ? adaptor->WidgetSize(w.rect.size()) : w.rect.size()));

@@ -121,19 +121,26 @@ void DestroyFrameWidget(Window& w) {
     frame->deleteLater();
 }
 
-// Only the controls that were visible before come back.
-void ShowControlsUnlessIcon(QWidget* frame, bool icon) {
-    constexpr char kHidden[] = "korvanHiddenByIcon";
-    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (icon && !child->isHidden()) {
-            child->setProperty(kHidden, true);
-            child->hide();
-        } else if (!icon && child->property(kHidden).toBool()) {
-            child->setProperty(kHidden, QVariant());
-            child->show();
-        }
-    }
+void ShowControl(const Window& control) {
+    if (!control.control)
+        return;
+    const Window* top = &control;
+    while (top->parent && Find(top->parent))
+        top = Find(top->parent);
+    control.control->setVisible((control.style & WS_VISIBLE) && !IsMinimized(*top));
 }
+
+namespace {
+
+void ShowControlsWithin(const Window& w) {
+    for (HWND c : w.children)
+        if (const Window* child = Find(c)) {
+            ShowControl(*child);
+            ShowControlsWithin(*child);
+        }
+}
+
+} // namespace
 
 void SyncFrameWidget(Window& w) {
     FrameWidget* frame = static_cast<FrameWidget*>(w.widget);
@@ -152,7 +159,7 @@ void SyncFrameWidget(Window& w) {
             frame->setGeometry(w.rect);
     }
     frame->setVisible((w.style & WS_VISIBLE) != 0);
-    ShowControlsUnlessIcon(frame, IsMinimized(w));
+    ShowControlsWithin(w);
     frame->update();
     frame->syncing_ = false;
 }
@@ -228,15 +235,8 @@ QWidget* WidgetOf(HWND h) {
 }
 
 void StartSystemMove(HWND h) {
-    FrameWidget* frame = FrameOf(h);
-    if (!frame || !frame->isVisible())
-        return;
-    if (frame->windowHandle() && frame->windowHandle()->startSystemMove())
-        return;
-    // No window manager to ask: follow the mouse until the next click.
-    frame->moving_ = true;
-    frame->moveOffset_ = QCursor::pos() - frame->pos();
-    frame->grabMouse();
+    if (FrameWidget* frame = FrameOf(h))
+        frame->StartMove(nullptr);
 }
 
 void StartSystemSize(HWND h) {

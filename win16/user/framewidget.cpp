@@ -8,13 +8,30 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace win16::user {
 namespace {
+
+constexpr int kKeyStep = 8; // pixels an arrow key moves a window by
+
+// Where a window moved to top-left may lie: the part held (its caption) keeps its whole height
+// and a grip of its width on the screen, so that the pointer can always take it again.
+QPoint KeptOnScreen(QPoint topLeft, const QRect& held, const QRect& screen) {
+    const int grip = std::min(held.width(), 4 * GetSystemMetrics(SM_CYCAPTION));
+    const int left = screen.left() - held.right() - 1 + grip;
+    const int right = screen.right() + 1 - held.left() - grip;
+    const int top = screen.top() - held.top();
+    const int bottom = screen.bottom() - held.bottom();
+    return QPoint(std::max(left, std::min(right, topLeft.x())),
+                  std::max(top, std::min(bottom, topLeft.y())));
+}
 
 Qt::Edges EdgesOf(int hit) {
     switch (hit) {
@@ -182,11 +199,13 @@ void FrameWidget::mousePressEvent(QMouseEvent* event) {
     Window* w = Find(window_);
     if (!w)
         return;
-    if (moving_) {
-        moving_ = false;
-        releaseMouse();
+    if (moving_ == Move::Click) {
+        EndMove(true);
+        swallowRelease_ = true;
         return;
     }
+    if (moving_ != Move::None)
+        return;
     if (IsMinimized(*w)) {
         if (event->button() == Qt::LeftButton)
             clickTimer_.start();
@@ -202,21 +221,27 @@ void FrameWidget::mousePressEvent(QMouseEvent* event) {
     pressed_ = hit;
     if (hit == HTSYSMENU)
         PostMessage(window_, WM_SYSCOMMAND, SC_MOUSEMENU, 0);
-    else if (hit == HTCAPTION)
-        StartSystemMove(window_);
-    else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && windowHandle())
+    else if (hit == HTCAPTION) {
+        const QPoint grab = event->position().toPoint();
+        StartMove(&grab);
+    } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && windowHandle())
         windowHandle()->startSystemResize(EdgesOf(hit));
 }
 
 void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (swallowRelease_) {
+        swallowRelease_ = false;
+        return;
+    }
+    if (moving_ == Move::Drag && event->button() == Qt::LeftButton)
+        EndMove(true);
+    if (moving_ != Move::None || pressed_ == HTCAPTION) {
+        pressed_ = HTNOWHERE;
+        return;
+    }
     Window* w = Find(window_);
     if (!w || IsMinimized(*w))
         return;
-    if (moving_) {
-        moving_ = false;
-        releaseMouse();
-        return;
-    }
     const int hit = HitTest(*w, size(), event->position().toPoint());
     const int pressed = pressed_;
     pressed_ = HTNOWHERE;
@@ -248,8 +273,8 @@ void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FrameWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (moving_) {
-        move(event->globalPosition().toPoint() - moveOffset_);
+    if (moving_ != Move::None) {
+        MoveTo(event->globalPosition().toPoint() - moveGrab_);
         return;
     }
     Window* w = Find(window_);
@@ -258,6 +283,24 @@ void FrameWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FrameWidget::keyPressEvent(QKeyEvent* event) {
+    if (moving_ != Move::None) {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            EndMove(key != Qt::Key_Escape);
+            swallowKey_ = key;
+            return;
+        }
+        const QPoint step = key == Qt::Key_Left    ? QPoint(-kKeyStep, 0)
+                            : key == Qt::Key_Right ? QPoint(kKeyStep, 0)
+                            : key == Qt::Key_Up    ? QPoint(0, -kKeyStep)
+                            : key == Qt::Key_Down  ? QPoint(0, kKeyStep)
+                                                   : QPoint();
+        if (!step.isNull()) {
+            MoveTo(pos() + step);
+            QCursor::setPos(mapToGlobal(moveGrab_)); // the pointer keeps holding the window
+        }
+        return;
+    }
     const bool alt = event->modifiers() & Qt::AltModifier;
     const HWND focus = GetFocus();
     const HWND target = focus && (focus == window_ || IsChild(window_, focus)) ? focus : window_;
@@ -270,6 +313,10 @@ void FrameWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void FrameWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (moving_ != Move::None || (swallowKey_ && event->key() == swallowKey_)) {
+        swallowKey_ = 0;
+        return;
+    }
     const HWND focus = GetFocus();
     const HWND target = focus && (focus == window_ || IsChild(window_, focus)) ? focus : window_;
     if (const UINT vk = VirtualKey(event->key()))
@@ -296,6 +343,56 @@ void FrameWidget::resizeEvent(QResizeEvent*) {
     ResizeBacking(size());
     if (!syncing_ && geometry() != w->rect)
         ApplyRect(window_, geometry(), true);
+}
+
+void FrameWidget::StartMove(const QPoint* grab) {
+    Window* w = Find(window_);
+    if (!w || !isVisible() || moving_ != Move::None)
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    if (grab) {
+        moveGrab_ = *grab;
+    } else {
+        const QRect caption = IsMinimized(*w) ? QRect() : BoxesOf(*w, size()).caption;
+        const int icon = GetSystemMetrics(SM_CYICON);
+        moveGrab_ = caption.isEmpty() ? QPoint(width() / 2, 2 + icon / 2) : caption.center();
+        QCursor::setPos(mapToGlobal(moveGrab_));
+    }
+    moving_ = grab ? Move::Drag : Move::Click;
+    moveStart_ = pos();
+    grabMouse(Qt::SizeAllCursor);
+    grabKeyboard();
+}
+
+void FrameWidget::MoveTo(QPoint topLeft) {
+    Window* w = Find(window_);
+    if (!w)
+        return;
+    QRect held = rect(); // an icon: all of it
+    if (!IsMinimized(*w)) {
+        const QRect caption = BoxesOf(*w, size()).caption;
+        held = QRect(0, 0, width(),
+                     caption.isEmpty() ? std::min<int>(height(), GetSystemMetrics(SM_CYCAPTION))
+                                       : caption.bottom() + 1);
+    }
+    const QPoint at = KeptOnScreen(topLeft, held, ScreenRect());
+    if (at != pos())
+        move(at);
+}
+
+void FrameWidget::EndMove(bool keep) {
+    moving_ = Move::None;
+    releaseMouse();
+    releaseKeyboard();
+    if (!keep && pos() != moveStart_)
+        move(moveStart_);
+    // An icon lies where it was put; a window's rectangle followed every step.
+    if (Window* w = Find(window_); w && IsMinimized(*w)) {
+        const int cx = GetSystemMetrics(SM_CXICONSPACING), icon = GetSystemMetrics(SM_CXICON);
+        w->rect.moveTopLeft(pos() + QPoint((cx - icon) / 2, 2));
+        Publish(*w);
+    }
 }
 
 void FrameWidget::ResizeBacking(QSize size) {

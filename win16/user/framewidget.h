@@ -29,9 +29,12 @@ class FrameWidget : public QWidget {
 
     QImage backing;        // the whole window, frame included
     bool syncing_ = false; // geometry set by us, not by the window manager
-    bool moving_ = false;  // moving by hand where no window manager moves for us
-    QPoint moveOffset_;
 
+    // Moves the window: by the window manager where there is one, else with the pointer holding
+    // it at grab (a point of this widget; none: the middle of its caption, where the pointer
+    // goes). A drag ends when its button is let go, any other move with a click or Enter;
+    // Escape puts the window back.
+    void StartMove(const QPoint* grab);
     void ResizeBacking(QSize size);
     bool AcceptsFiles() const;
 
@@ -51,11 +54,19 @@ class FrameWidget : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void MoveTo(QPoint topLeft);
+    void EndMove(bool keep);
     void PaintIcon(QPainter& p, const Window& w);
     void PostMouse(UINT message, QMouseEvent* event);
 
     HWND window_;
     int pressed_ = HTNOWHERE;
+    // Moving by hand where no window manager moves for us.
+    enum class Move { None, Drag, Click } moving_ = Move::None;
+    QPoint moveGrab_;             // the point of the widget under the pointer
+    QPoint moveStart_;            // where the window was
+    bool swallowRelease_ = false; // the click that ended a move is no click of the window's
+    int swallowKey_ = 0;          // nor is the key that ended it
     QTimer clickTimer_; // a click on the icon opens the menu unless a second click follows
 };
 

@@ -145,8 +145,7 @@ BOOL ShowWindow(HWND h, int16_t show) {
             RaiseTopLevel(h);
         InvalidateRect(h, nullptr, TRUE);
     }
-    if (w->control)
-        w->control->setVisible((w->style & WS_VISIBLE) != 0);
+    ShowControl(*w);
     if (w->parent) {
         RECT r{int16_t(w->rect.left()), int16_t(w->rect.top()), int16_t(w->rect.right() + 1),
                int16_t(w->rect.bottom() + 1)};

@@ -161,8 +161,9 @@ void RedrawNonClient(Window& w);   // caption, boxes, border into the backing pi
 QImage* BackingPicture(Window& w); // the top-level window's picture (outer size)
 void ScreenChanged(Window& w, const QRect& dirty); // dirty in outer coordinates
 QWidget* WidgetOf(HWND window);                    // the Qt widget to parent popups and boxes on
-// An icon shows only its picture: its controls are hidden while it is one, shown again after.
-void ShowControlsUnlessIcon(QWidget* frame, bool icon);
+// A control's widget shows while the control is visible and its top-level window is no icon:
+// an icon shows only its picture.
+void ShowControl(const Window& control);
 
 // ---- msgbox_window.cpp ----
 int16_t MessageBoxDefault(UINT type); // the answer of the box's default button
