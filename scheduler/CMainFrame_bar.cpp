@@ -152,7 +152,8 @@ BOOL CMainFrame::CreateButtons() {
             return FALSE;
         outerWidth = 5 * w + 365 + GetSystemMetrics(SM_CXBORDER);
     }
-    const int outerHeight = h + GetSystemMetrics(SM_CYCAPTION);
+    // The frame's two border lines come on top, so that the buttons are shown whole.
+    const int outerHeight = h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYBORDER);
     SetWindowPos(nullptr, 0, 0, outerWidth, outerHeight, SWP_NOZORDER);
     return TRUE;
 }

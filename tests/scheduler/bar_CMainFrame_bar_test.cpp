@@ -9,6 +9,10 @@
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,6 +46,11 @@ Box ChildBox(HWND parent, HWND child) {
     ScreenToClient(parent, &topLeft);
     ScreenToClient(parent, &bottomRight);
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+// The buttons' height under the caption, inside the frame's two border lines.
+int BarHeight() {
+    return 32 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYBORDER);
 }
 
 std::string WindowText(HWND window) {
@@ -100,9 +109,8 @@ TEST_F(BarTest, ButtonsSitSideBySideAndTheBarIsFiveButtonsWide) {
     const HWND window = bar->m_hWnd;
     RECT outer;
     GetWindowRect(window, &outer);
-    EXPECT_EQ(
-        (Box{outer.left, outer.top, outer.right, outer.bottom}),
-        (Box{0, 0, 160 + GetSystemMetrics(SM_CXBORDER), 32 + GetSystemMetrics(SM_CYCAPTION)}));
+    EXPECT_EQ((Box{outer.left, outer.top, outer.right, outer.bottom}),
+              (Box{0, 0, 160 + GetSystemMetrics(SM_CXBORDER), BarHeight()}));
 
     const struct {
         int id;
@@ -143,9 +151,8 @@ TEST_F(BarTest, ABarMadeAsAnIconOpensAtTheTopLeft) {
     ShowWindow(bar->m_hWnd, SW_RESTORE);
     RECT outer;
     GetWindowRect(bar->m_hWnd, &outer);
-    EXPECT_EQ(
-        (Box{outer.left, outer.top, outer.right, outer.bottom}),
-        (Box{0, 0, 160 + GetSystemMetrics(SM_CXBORDER), 32 + GetSystemMetrics(SM_CYCAPTION)}));
+    EXPECT_EQ((Box{outer.left, outer.top, outer.right, outer.bottom}),
+              (Box{0, 0, 160 + GetSystemMetrics(SM_CXBORDER), BarHeight()}));
     bar->DestroyWindow();
 }
 
@@ -157,7 +164,7 @@ TEST_F(BarTest, TheLauncherFollowsFivePixelsBehindTheButtons) {
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.right - outer.left, 525 + GetSystemMetrics(SM_CXBORDER));
-    EXPECT_EQ(outer.bottom - outer.top, 32 + GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(outer.bottom - outer.top, BarHeight());
 
     const struct {
         int id;
@@ -182,6 +189,43 @@ TEST_F(BarTest, TheLauncherFollowsFivePixelsBehindTheButtons) {
     EXPECT_EQ(SendMessage(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0), 27);
     EXPECT_EQ(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0), GetSystemMetrics(SM_CYICON) + 2);
     bar->DestroyWindow();
+}
+
+TEST_F(BarTest, TheButtonsAndTheLauncherAreShownWholeInsideTheFrame) {
+    for (int16_t launcher : {0, 1}) {
+        SCOPED_TRACE(launcher);
+        SETPROFILERANCHA(launcher);
+        CMainFrame* bar = MakeBar();
+        ASSERT_NE(bar, nullptr);
+        QWidget* frame = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Korvan" && w->isVisible())
+                frame = w;
+        ASSERT_NE(frame, nullptr);
+        RECT outer, inner;
+        GetWindowRect(bar->m_hWnd, &outer);
+        GetClientRect(bar->m_hWnd, &inner);
+        POINT origin{0, 0};
+        ClientToScreen(bar->m_hWnd, &origin);
+        const QRect client(origin.x - outer.left, origin.y - outer.top, inner.right, inner.bottom);
+        int controls = 0;
+        for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible())
+                continue;
+            ++controls;
+            const QRect shown = child->geometry();
+            EXPECT_LE(shown.bottom(), client.bottom()) << shown.x();
+            if (shown.x() >= 5 * 32) // the launcher's
+                EXPECT_TRUE(client.contains(shown)) << shown.x();
+        }
+        EXPECT_EQ(controls, launcher ? 8 : 5);
+        // Nothing hides the frame's bottom line.
+        const QImage shot = frame->grab().toImage();
+        const int bottom = shot.height() - 1;
+        for (int x = 0; x < shot.width(); ++x)
+            ASSERT_EQ(shot.pixelColor(x, bottom), QColor(Qt::black)) << x;
+        bar->DestroyWindow();
+    }
 }
 
 TEST_F(BarTest, SystemMenuHoldsTheBarsItemsAboveTheSystemsOwn) {

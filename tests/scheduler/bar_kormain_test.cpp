@@ -100,7 +100,8 @@ TEST_F(BarProcessTest, TheBarStandsTopLeftAndExitEndsItWithItsBoards) {
     EXPECT_EQ(outer.left, 0);
     EXPECT_EQ(outer.top, 0);
     EXPECT_EQ(outer.right, width);
-    EXPECT_EQ(outer.bottom, 32 + GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(outer.bottom,
+              32 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYBORDER));
 
     PressExit(main);
     ASSERT_TRUE(Exited(pid));

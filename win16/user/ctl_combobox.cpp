@@ -101,8 +101,8 @@ class ComboAdaptor : public ControlAdaptor {
     QWidget* Widget() const override { return combo_; }
 
     QSize WidgetSize(QSize window) const override {
-        // A thin frame around the item height of the field.
-        const int field = fieldSet_ ? fieldHeight_ + 4 : combo_->sizeHint().height();
+        // A one-pixel frame above and below the item height of the field.
+        const int field = fieldSet_ ? fieldHeight_ + 2 : combo_->sizeHint().height();
         return QSize(window.width(), std::min(window.height(), field));
     }
 
