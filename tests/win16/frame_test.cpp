@@ -329,6 +329,27 @@ TEST(Frame, AWindowMovedByHandKeepsItsCaptionOnTheScreen) {
     }
 }
 
+TEST(Frame, AnIconMovedByTheMenuStaysWholeOnTheScreenWhereItWasPut) {
+    HWND h = MakeBoard("icon move");
+    QWidget* w = WidgetFor("icon move");
+    ShowWindow(h, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(h));
+    const QPoint inset = WindowAt(h) - w->pos(); // the picture inside the icon's place
+    SendMessage(h, WM_SYSCOMMAND, SC_MOVE, 0);
+    EXPECT_TRUE(w->geometry().contains(QCursor::pos()));
+    const QPoint offset = QCursor::pos() - w->pos();
+    Mouse(w, QEvent::MouseMove, QPoint(5000, 5000));
+    const QRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(w->geometry().bottomRight(), screen.bottomRight());
+    Mouse(w, QEvent::MouseMove, QPoint(300, 200) + offset);
+    Mouse(w, QEvent::MouseButtonPress, QCursor::pos(), Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, QCursor::pos());
+    EXPECT_EQ(WindowAt(h), QPoint(300, 200) + inset);
+    ShowWindow(h, SW_SHOW); // the frame follows the window's rectangle again
+    EXPECT_EQ(w->pos(), QPoint(300, 200));
+    EXPECT_TRUE(IsIconic(h));
+}
+
 TEST(Frame, AClickInTheClientAreaIsAButtonMessageInClientCoordinates) {
     HWND h = MakeBoard("click");
     QWidget* w = WidgetFor("click");
