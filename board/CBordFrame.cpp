@@ -46,7 +46,7 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CBordFrame::OnStart(HGLOBAL hOption) {
     m_hOption = hOption;
-    NotifyMain(WM_BORD_ANNOUNCE, m_hWnd, 0);
+    NotifyMain(WM_BORD_ANNOUNCE, m_hWnd, m_hOption);
     CreateMessageBitmap(m_hOption);
     PrintInitialize(m_hOption);
     PlaceWindow(m_hOption, TRUE);

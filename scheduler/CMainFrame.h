@@ -48,7 +48,6 @@ inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
 inline constexpr char kBoardProgram[] = "korbord.exe";
 inline constexpr UINT kScanTimer = 1;
 inline constexpr UINT kScanInterval = 5000;  // milliseconds
-inline constexpr DWORD kAnnounceWait = 5000; // milliseconds a new board has to announce itself
 inline constexpr UINT kBoardWatchTimer = 2;
 inline constexpr UINT kBoardWatchInterval = 2000; // milliseconds between looks for dead boards
 
@@ -141,8 +140,11 @@ class CMainFrame : public CFrameWnd {
     void RegisterLauncherEntry(const std::string& text);
     // Starts a program job and frees its record, started or not.
     void RunProgramJob(HGLOBAL hJob);
-    // Serves sends until the board just started announces its window, or gives up.
-    void WaitForBoardAnnouncement();
+    // Takes the shown job at index out of "Msg Global" and its board out of "Korbord HWND"
+    // together, so the lists stay paired; returns the board's window (0 when it had none).
+    HWND RemoveShownJob(int index);
+    // The index in "Korbord HWND" for a board that announces itself with record (or 0).
+    int BoardSlotFor(WORD record);
     void ReleaseWaitingJobs();
     // Boards that died without their end notice are taken out of the lists as if they had
     // sent it; the watch runs while boards are shown.

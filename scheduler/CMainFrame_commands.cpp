@@ -148,9 +148,11 @@ void CMainFrame::OnHelp() {
 }
 
 void CMainFrame::OnExit() {
-    // Every board closes without an end notice, then the scheduler goes.
+    // Every board closes without an end notice, then the scheduler goes; a board still
+    // starting has no window yet.
     for (int i = 0; i < m_pBoardGlobal->GetSize(); ++i)
-        ::SendMessage(m_pBoardGlobal->GetAt(i), WM_KOR_STOPBOARD, 0, 0);
+        if (const HWND board = m_pBoardGlobal->GetAt(i))
+            ::SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
     DestroyWindow();
 }
 

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -128,24 +127,30 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
         ShowStartFailure(m_hWnd, kBoardProgram, result);
         return FALSE;
     }
+    // Boards start in parallel and announce in any order; the placeholder keeps the job's
+    // index in "Korbord HWND" until its board's window comes.
     m_pMsgGlobal->Add(hJob);
-    WaitForBoardAnnouncement();
+    m_pBoardGlobal->Add(0);
     return TRUE;
 }
 
-void CMainFrame::WaitForBoardAnnouncement() {
-    // Boards run in parallel here, so a board started later could announce its window first
-    // and the two lists would no longer pair by index. Waiting for each announcement keeps
-    // them in starting order; sends from boards are served meanwhile, posted messages wait.
-    const int boards = m_pBoardGlobal->GetSize();
-    const DWORD start = GetTickCount();
-    while (m_pBoardGlobal->GetSize() == boards && GetTickCount() - start < kAnnounceWait) {
-        MSG msg;
-        if (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE))
-            usleep(2000);
-        else
-            usleep(200);
+HWND CMainFrame::RemoveShownJob(int index) {
+    // A job shown in debug mode has no entry in "Korbord HWND".
+    HWND board = 0;
+    if (index < m_pBoardGlobal->GetSize()) {
+        board = m_pBoardGlobal->GetAt(index);
+        m_pBoardGlobal->Remove(index);
     }
+    m_pMsgGlobal->Remove(index);
+    return board;
+}
+
+int CMainFrame::BoardSlotFor(WORD record) {
+    const int shown = record ? m_pMsgGlobal->Find(record) : -1;
+    if (shown >= 0 && shown < m_pBoardGlobal->GetSize())
+        return shown;
+    // A board that does not name its record takes the oldest placeholder, in starting order.
+    return m_pBoardGlobal->Find(0);
 }
 
 BOOL CMainFrame::StartProgramJob(HGLOBAL hJob) {

@@ -36,9 +36,16 @@ WORD EntryOrZero(CGlobal* list, int index) {
 BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (message) {
     case WM_KOR_BOARDEND: {
-        if (RemoveValue(m_pMsgGlobal, wParam) && m_pJobBook && m_pJobBook->m_hWnd)
+        // The pair goes by the job's index, or by the board's when the job is not listed.
+        const int shown = m_pMsgGlobal->Find(wParam);
+        const WORD board = Word(lParam);
+        const int index = shown >= 0 ? shown : board ? m_pBoardGlobal->Find(board) : -1;
+        if (index >= 0 && index < m_pMsgGlobal->GetSize())
+            RemoveShownJob(index);
+        else if (index >= 0)
+            m_pBoardGlobal->Remove(index);
+        if (shown >= 0 && m_pJobBook && m_pJobBook->m_hWnd)
             ::SendMessage(m_pJobBook->m_hWnd, message, wParam, lParam);
-        RemoveValue(m_pBoardGlobal, Word(lParam));
         *pResult = 1;
         return TRUE;
     }
@@ -56,11 +63,16 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         *pResult = 1;
         return TRUE;
     }
-    case WM_KOR_BOARDSTART:
-        m_pBoardGlobal->Add(wParam);
+    case WM_KOR_BOARDSTART: {
+        const int slot = BoardSlotFor(Word(lParam));
+        if (slot >= 0)
+            m_pBoardGlobal->Modify(slot, wParam);
+        else
+            m_pBoardGlobal->Add(wParam);
         WatchBoards();
         *pResult = 1;
         return TRUE;
+    }
     case WM_KOR_MSGAT:
         *pResult = EntryOrZero(m_pMsgGlobal, wParam);
         return TRUE;
@@ -87,10 +99,10 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             const HWND board = EntryOrZero(m_pBoardGlobal, shown);
             if (board)
                 ::SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
-            // The board's close may have let other notices in: remove by value, not index.
-            RemoveValue(m_pMsgGlobal, wParam);
-            if (board)
-                RemoveValue(m_pBoardGlobal, board);
+            // The board's close may have let other notices in: look for the job again.
+            const int index = m_pMsgGlobal->Find(wParam);
+            if (index >= 0)
+                RemoveShownJob(index);
             *pResult = 0;
             return TRUE;
         }
@@ -107,12 +119,8 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_KOR_HANDOVER: {
         const int index = m_pMsgGlobal->Find(wParam);
         if (index >= 0) {
-            // The board leaves without an end notice, so its window goes with its job to keep
-            // the two lists paired by index.
-            const HWND board = EntryOrZero(m_pBoardGlobal, index);
-            m_pMsgGlobal->Remove(index);
-            if (board)
-                m_pBoardGlobal->Remove(index);
+            // The board leaves without an end notice, so its window goes with its job.
+            RemoveShownJob(index);
             // The sender keeps its block; the waiting list gets a copy of our own.
             const HGLOBAL copy = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
             bool copied = false;

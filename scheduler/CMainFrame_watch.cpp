@@ -16,14 +16,16 @@ void CMainFrame::ReapDeadBoards() {
     int i = 0;
     while (i < m_pBoardGlobal->GetSize()) {
         const HWND board = m_pBoardGlobal->GetAt(i);
-        if (::IsWindow(board)) {
+        // A placeholder is a board still starting, not a dead one.
+        if (!board || ::IsWindow(board)) {
             ++i;
             continue;
         }
         const HGLOBAL hJob = i < m_pMsgGlobal->GetSize() ? m_pMsgGlobal->GetAt(i) : 0;
-        m_pBoardGlobal->Remove(i);
         if (hJob)
-            m_pMsgGlobal->Remove(i);
+            RemoveShownJob(i);
+        else
+            m_pBoardGlobal->Remove(i);
         if (!hJob)
             continue;
         // As if the board had sent its end notice; its record is ours now, since nobody else

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -157,6 +158,27 @@ class KormainTest : public testing::Test {
         }
     }
 
+    // Stops every shown job, last first: each stop must close its own board and no other.
+    void StopEachShownJob(HWND main) {
+        std::vector<std::string> open = BoardEvents("started");
+        const std::vector<WORD> shown = List(main, kMsgAt);
+        ASSERT_EQ(shown.size(), open.size());
+        for (auto job = shown.rbegin(); job != shown.rend(); ++job) {
+            const auto own = std::find_if(open.begin(), open.end(), [&](const std::string& line) {
+                return RecordOf(line) == *job;
+            });
+            ASSERT_NE(own, open.end()) << "no board shows " << *job;
+            const HWND board = WindowOf(*own);
+            open.erase(own);
+            EXPECT_EQ(SendMessage(main, kStopJob, *job, 0), 0);
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(board); }));
+            EXPECT_EQ(RecordOf(BoardEvents("stopped").back()), *job);
+            for (const std::string& other : open)
+                EXPECT_TRUE(IsWindow(WindowOf(other))) << "stopping " << *job;
+        }
+        EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
+    }
+
     HINSTANCE instance_ = 0;
     fs::path boardDir_;
     std::vector<pid_t> pids_;
@@ -282,6 +304,33 @@ TEST_F(KormainTest, AHandOverKeepsJobsAndBoardsPaired) {
     EXPECT_TRUE(IsWindow(WindowOf(handed)));
     EXPECT_EQ(SendMessage(main, kHandOver, 0x7777, 0), 1);
     EXPECT_EQ(List(main, kTimeAt).size(), 1u);
+}
+
+TEST_F(KormainTest, BoardsStartedTogetherEachStopWithTheirOwnJob) {
+    // Boards that name their record may announce in any order: the first announces last.
+    std::vector<Job> jobs(6, Job{JOB_MESSAGE, 1, "together", {}});
+    jobs[0].text = "after 5";
+    WriteJobFile(jobs);
+    const HWND main = StartAndFind(BoardArgs());
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 6; }));
+    StopEachShownJob(main);
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+TEST_F(KormainTest, BoardsThatAnnounceWithoutTheirRecordPairInStartingOrder) {
+    setenv("SCHED_BOARD_ANNOUNCE_ZERO", "1", 1);
+    WriteJobFile({{JOB_MESSAGE, 1, "first", {}},
+                  {JOB_MESSAGE, 1, "second", {START_HOURLY, 0, 0, 0, 75, 0}}});
+    const HWND main = StartAndFind(BoardArgs());
+    unsetenv("SCHED_BOARD_ANNOUNCE_ZERO");
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
+    const std::vector<WORD> waiting = List(main, kTimeAt);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(SendMessage(main, kRunNow, waiting[0], 0), 0);
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 2; }));
+    StopEachShownJob(main);
 }
 
 TEST_F(KormainTest, AnAutomaticProgramJobRuns) {
@@ -431,13 +480,14 @@ static std::vector<pid_t> BoardProcesses(HGLOBAL record) {
     return pids;
 }
 
-static int BoardWindows() {
+// A board shows its window only after it has announced it to the scheduler.
+static int ShownBoardWindows() {
     int count = 0;
     EnumWindows(
         [](HWND window, LPARAM counter) -> BOOL {
             char name[64] = {};
             GetClassName(window, name, sizeof name);
-            if (std::strcmp(name, "Korva2BordClass") == 0)
+            if (std::strcmp(name, "Korva2BordClass") == 0 && IsWindowVisible(window))
                 ++*reinterpret_cast<int*>(counter);
             return TRUE;
         },
@@ -453,7 +503,7 @@ TEST_F(KormainTest, ABoardKilledWithoutItsNoticeLeavesTheListsAndItsTimerJobWait
     ASSERT_NE(main, 0);
     ASSERT_TRUE(WaitUntil([&] { return List(main, kMsgAt).size() == 2; }, 30000));
     // Both boards have announced their windows.
-    ASSERT_TRUE(WaitUntil([] { return BoardWindows() == 2; }));
+    ASSERT_TRUE(WaitUntil([] { return ShownBoardWindows() == 2; }));
     const std::vector<WORD> shown = List(main, kMsgAt);
     for (WORD record : shown) {
         std::vector<pid_t> boards;

@@ -1,5 +1,7 @@
 // A stand-in for the message board: takes the record handle, announces itself, obeys stops.
-// Each event is one line of boards.log in the current directory.
+// Each event is one line of boards.log in the current directory. With SCHED_BOARD_ANNOUNCE_ZERO
+// set it announces without its record, as older boards do. A message "after N" holds the
+// announcement until N other boards have started, to make boards announce out of order.
 #include "store/jobrecord.h"
 #include "win16/kernel.h"
 #include "win16/program.h"
@@ -22,6 +24,17 @@ void Note(const char* event) {
                      int(getpid()));
         std::fclose(log);
     }
+}
+
+int StartedBoards() {
+    int count = 0;
+    if (FILE* log = std::fopen("boards.log", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, log))
+            count += std::strncmp(line, "started ", 8) == 0;
+        std::fclose(log);
+    }
+    return count;
 }
 
 HWND MainWindow() {
@@ -70,6 +83,8 @@ int main(int argc, char** argv) {
     }
     char title[64] = {};
     std::snprintf(title, sizeof title, "board %x", handle);
+    int others = 0;
+    std::sscanf(record->MessageText, "after %d", &others);
     GlobalUnlock(g_record);
 
     WNDCLASS wc;
@@ -83,7 +98,10 @@ int main(int argc, char** argv) {
                           instance, nullptr);
     if (!g_self)
         return 4;
-    SendMessage(MainWindow(), WM_USER + 104, g_self, 0);
+    for (int tries = 0; StartedBoards() < others && tries < 3000; ++tries)
+        usleep(10000);
+    const LPARAM named = std::getenv("SCHED_BOARD_ANNOUNCE_ZERO") ? 0 : LPARAM(g_record);
+    SendMessage(MainWindow(), WM_USER + 104, g_self, named);
     Note("started");
     ShowWindow(g_self, SW_SHOW);
     MSG msg;
