@@ -141,8 +141,8 @@ class CMainFrame : public CFrameWnd {
     // Starts a program job and frees its record, started or not.
     void RunProgramJob(HGLOBAL hJob);
     // Takes the shown job at index out of "Msg Global" and its board out of "Korbord HWND"
-    // together, so the lists stay paired; returns the board's window (0 when it had none).
-    HWND RemoveShownJob(int index);
+    // together, so the lists stay paired.
+    void RemoveShownJob(int index);
     // The index in "Korbord HWND" for a board that announces itself with record (or 0).
     int BoardSlotFor(WORD record);
     void ReleaseWaitingJobs();

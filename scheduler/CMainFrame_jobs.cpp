@@ -134,15 +134,11 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
     return TRUE;
 }
 
-HWND CMainFrame::RemoveShownJob(int index) {
+void CMainFrame::RemoveShownJob(int index) {
     // A job shown in debug mode has no entry in "Korbord HWND".
-    HWND board = 0;
-    if (index < m_pBoardGlobal->GetSize()) {
-        board = m_pBoardGlobal->GetAt(index);
+    if (index < m_pBoardGlobal->GetSize())
         m_pBoardGlobal->Remove(index);
-    }
     m_pMsgGlobal->Remove(index);
-    return board;
 }
 
 int CMainFrame::BoardSlotFor(WORD record) {
