@@ -64,6 +64,13 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         return TRUE;
     }
     case WM_KOR_BOARDSTART: {
+        // A board whose job was stopped while it was starting is closed, not listed: it
+        // would otherwise take another starting board's place.
+        if (Word(lParam) && m_pMsgGlobal->Find(Word(lParam)) < 0) {
+            ::PostMessage(wParam, WM_KOR_STOPBOARD, 0, 0);
+            *pResult = 1;
+            return TRUE;
+        }
         const int slot = BoardSlotFor(Word(lParam));
         if (slot >= 0)
             m_pBoardGlobal->Modify(slot, wParam);

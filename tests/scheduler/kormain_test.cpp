@@ -318,6 +318,27 @@ TEST_F(KormainTest, BoardsStartedTogetherEachStopWithTheirOwnJob) {
     EXPECT_TRUE(MessageBoxLog().empty());
 }
 
+TEST_F(KormainTest, ABoardWhoseJobWasStoppedWhileItStartedIsClosedWhenItAnnounces) {
+    WriteJobFile({{JOB_MESSAGE, 1, "after 9", {}}, {JOB_MESSAGE, 1, "on time", {}}});
+    const HWND main = StartAndFind(BoardArgs());
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
+    const std::string onTime = BoardEvents("started")[0];
+    const std::vector<WORD> shown = List(main, kMsgAt);
+    ASSERT_EQ(shown.size(), 2u);
+    const WORD late = shown[0] == RecordOf(onTime) ? shown[1] : shown[0];
+    // Stopped before its board has said which window it is: only the job leaves the lists.
+    EXPECT_EQ(SendMessage(main, kStopJob, late, 0), 0);
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{RecordOf(onTime)});
+    std::ofstream("announce-now").put('\n');
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("stopped").size() == 1; }));
+    EXPECT_EQ(RecordOf(BoardEvents("stopped")[0]), late);
+    // The board that was on time still pairs with its own job.
+    EXPECT_EQ(SendMessage(main, kStopJob, RecordOf(onTime), 0), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(WindowOf(onTime)); }));
+    EXPECT_EQ(BoardEvents("stopped").size(), 2u);
+}
+
 TEST_F(KormainTest, BoardsThatAnnounceWithoutTheirRecordPairInStartingOrder) {
     setenv("SCHED_BOARD_ANNOUNCE_ZERO", "1", 1);
     WriteJobFile({{JOB_MESSAGE, 1, "first", {}},

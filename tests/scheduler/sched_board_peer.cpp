@@ -1,7 +1,8 @@
 // A stand-in for the message board: takes the record handle, announces itself, obeys stops.
 // Each event is one line of boards.log in the current directory. With SCHED_BOARD_ANNOUNCE_ZERO
 // set it announces without its record, as older boards do. A message "after N" holds the
-// announcement until N other boards have started, to make boards announce out of order.
+// announcement until N other boards have started, or until the file "announce-now" exists, to
+// make boards announce out of order or late.
 #include "store/jobrecord.h"
 #include "win16/kernel.h"
 #include "win16/program.h"
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
                           instance, nullptr);
     if (!g_self)
         return 4;
-    for (int tries = 0; StartedBoards() < others && tries < 3000; ++tries)
+    for (int tries = 0; StartedBoards() < others && access("announce-now", F_OK) != 0 && tries < 3000;
+         ++tries)
         usleep(10000);
     const LPARAM named = std::getenv("SCHED_BOARD_ANNOUNCE_ZERO") ? 0 : LPARAM(g_record);
     SendMessage(MainWindow(), WM_USER + 104, g_self, named);
