@@ -1,4 +1,5 @@
 // The board's frame in-process: placing, the painted frame and picture, rebuilds, the menu.
+#include "faked_clock.h"
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
 #include "board_support.h"
@@ -146,8 +147,10 @@ bool RanUnderFakedClock() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     setenv("BOARD_TEST_FAKED", "1", 1);
-    Child child({"/usr/bin/faketime", "-f", "@2026-12-21 12:30:00", self,
-                 std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+    std::vector<std::string> words = testsupport::FakedClock("2026-12-21 12:30:00");
+    words.push_back(self);
+    words.push_back(std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name());
+    Child child(words);
     unsetenv("BOARD_TEST_FAKED");
     EXPECT_TRUE(child.Wait(std::chrono::seconds(60)));
     EXPECT_EQ(child.ExitCode(), 0);

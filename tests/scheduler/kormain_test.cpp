@@ -1,4 +1,5 @@
 // The real kormain on a private desktop: start-up, automatic start, the timer and its messages.
+#include "faked_clock.h"
 #include "scheduler_support.h"
 #include "store/jobrecord.h"
 #include "win16/codepage.h"
@@ -84,7 +85,7 @@ class KormainTest : public testing::Test {
         fs::create_symlink(fs::path(PEER_DIR) / "sched_board_peer", boardDir_ / "korbord");
     }
     void TearDown() override {
-        // Each start is its own process group, so a faketime wrapper's child goes with it.
+        // Each start is its own process group, so what it started goes with it.
         for (pid_t pid : pids_) {
             kill(-pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -99,10 +100,11 @@ class KormainTest : public testing::Test {
     // Starts kormain in the data directory (this test's current directory).
     pid_t Start(std::vector<std::string> args, const std::string& fakeTime = "") {
         const std::string kormain = std::string(BIN_DIR) + "/kormain";
-        if (!fakeTime.empty())
-            args.insert(args.begin(), {"faketime", "-f", "@" + fakeTime, kormain});
-        else
-            args.insert(args.begin(), kormain);
+        args.insert(args.begin(), kormain);
+        if (!fakeTime.empty()) {
+            const std::vector<std::string> clock = testsupport::FakedClock(fakeTime);
+            args.insert(args.begin(), clock.begin(), clock.end());
+        }
         const pid_t pid = fork();
         if (pid == 0) {
             setpgid(0, 0);
