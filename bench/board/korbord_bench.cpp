@@ -1,6 +1,7 @@
 // Figures of the board program: start to mapped window, wall time of a one-pass job, peak
 // memory, processor time per second of animation and the regularity of the tick.
 // Run it under a display (xvfb-run bench_board_korbord); without one only some figures exist.
+#include "process_figures.h"
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
 #include "store/jobrecord.h"
@@ -24,17 +25,9 @@
 #include <unistd.h>
 #include <vector>
 
-#ifdef KORVAN_BENCH_X11
-#include <X11/Xlib.h>
-#endif
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using namespace benchfig;
 
 JOBRECORD Record(int16_t type, int16_t speed, int16_t repeat) {
     JOBRECORD r{};
@@ -53,13 +46,6 @@ JOBRECORD Record(int16_t type, int16_t speed, int16_t repeat) {
     return r;
 }
 
-HGLOBAL Share(const JOBRECORD& r) {
-    const HGLOBAL h = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    std::memcpy(GlobalLock(h), &r, sizeof(r));
-    GlobalUnlock(h);
-    return h;
-}
-
 pid_t Launch(std::vector<std::string> args) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -71,84 +57,6 @@ pid_t Launch(std::vector<std::string> args) {
         _exit(127);
     }
     return pid;
-}
-
-// Waits for the child; its peak resident memory in KiB.
-long Reap(pid_t pid) {
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss;
-}
-
-// Watches the display for the next top-level window to be mapped.
-class MapWatch {
-  public:
-    MapWatch() {
-#ifdef KORVAN_BENCH_X11
-        if (getenv("DISPLAY") && (m_display = XOpenDisplay(nullptr)))
-            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-#endif
-    }
-    ~MapWatch() {
-#ifdef KORVAN_BENCH_X11
-        if (m_display)
-            XCloseDisplay(m_display);
-#endif
-    }
-    bool Available() const {
-        return m_display != nullptr;
-    }
-    void Drain() {
-#ifdef KORVAN_BENCH_X11
-        while (m_display && XPending(m_display)) {
-            XEvent e;
-            XNextEvent(m_display, &e);
-        }
-#endif
-    }
-    // The time of the next map, or nothing within the limit.
-    bool WaitMap(Clock::time_point* when, std::chrono::milliseconds limit) {
-#ifdef KORVAN_BENCH_X11
-        const auto until = Clock::now() + limit;
-        while (m_display && Clock::now() < until) {
-            while (XPending(m_display)) {
-                XEvent e;
-                XNextEvent(m_display, &e);
-                if (e.type == MapNotify) {
-                    *when = Clock::now();
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-#endif
-        (void)when;
-        (void)limit;
-        return false;
-    }
-
-  private:
-#ifdef KORVAN_BENCH_X11
-    Display* m_display = nullptr;
-#else
-    void* m_display = nullptr;
-#endif
-};
-
-// Processor time of the process so far, from the scheduler's nanosecond count of all its
-// threads (the clock-tick counts of /proc/<pid>/stat are too coarse for a few ms a second).
-double CpuMs(pid_t pid) {
-    double total = 0;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream in(task.path() / "schedstat");
-        double ns = 0;
-        if (in >> ns)
-            total += ns / 1e6;
-    }
-    return total;
 }
 
 // Memory of the process's own: private pages, in KiB.
@@ -192,11 +100,6 @@ HWND WaitBoard(HWND except, std::chrono::milliseconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return 0;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void OtherProgram(MapWatch& watch, const std::string& name, std::vector<std::string> args) {

@@ -3,6 +3,7 @@
 // wake-ups and passes, beside another small program's when it is installed.
 // Run it under a display (xvfb-run bench_targets) for map times; KORVAN_BENCH_ROUNDS sets how
 // many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are.
+#include "process_figures.h"
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
 #include "store/jobrecord.h"
@@ -29,27 +30,15 @@
 #include <unistd.h>
 #include <vector>
 
-#ifdef KORVAN_BENCH_X11
-#include <X11/Xlib.h>
-#endif
-
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
+
+using namespace benchfig;
 
 int g_rounds = 5;
 std::string g_bin;
 fs::path g_work;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? NAN : v[v.size() / 2];
-}
 
 double Worst(const std::vector<double>& v) {
     return v.empty() ? NAN : *std::max_element(v.begin(), v.end());
@@ -66,20 +55,6 @@ void Row(const char* figure, double value, const char* unit, const char* goal, b
 
 void Note(const std::string& text) {
     std::printf("  %s\n", text.c_str());
-}
-
-// Processor time of a process so far, from the scheduler's nanosecond counts of its threads.
-double CpuMs(pid_t pid) {
-    double total = 0;
-    std::error_code error;
-    for (const auto& task :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream in(task.path() / "schedstat");
-        double ns = 0;
-        if (in >> ns)
-            total += ns / 1e6;
-    }
-    return total;
 }
 
 // How often the process went to sleep and was woken: its threads' voluntary switches.
@@ -123,67 +98,6 @@ pid_t Launch(std::vector<std::string> args, const fs::path& dir = {}, bool quiet
     }
     return pid;
 }
-
-// Waits for the child; its peak resident memory in KiB.
-long Reap(pid_t pid) {
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss;
-}
-
-// Watches the display for top-level windows being mapped.
-class MapWatch {
-  public:
-    MapWatch() {
-#ifdef KORVAN_BENCH_X11
-        if (getenv("DISPLAY") && (m_display = XOpenDisplay(nullptr)))
-            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-#endif
-    }
-    ~MapWatch() {
-#ifdef KORVAN_BENCH_X11
-        if (m_display)
-            XCloseDisplay(m_display);
-#endif
-    }
-    bool Available() const { return m_display != nullptr; }
-    void Drain() {
-#ifdef KORVAN_BENCH_X11
-        while (m_display && XPending(m_display)) {
-            XEvent e;
-            XNextEvent(m_display, &e);
-        }
-#endif
-    }
-    // The time of the next map, or false within the limit.
-    bool WaitMap(Clock::time_point* when, std::chrono::milliseconds limit) {
-#ifdef KORVAN_BENCH_X11
-        const auto until = Clock::now() + limit;
-        while (m_display && Clock::now() < until) {
-            while (XPending(m_display)) {
-                XEvent e;
-                XNextEvent(m_display, &e);
-                if (e.type == MapNotify) {
-                    *when = Clock::now();
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-#endif
-        (void)when;
-        (void)limit;
-        return false;
-    }
-
-  private:
-#ifdef KORVAN_BENCH_X11
-    Display* m_display = nullptr;
-#else
-    void* m_display = nullptr;
-#endif
-};
 
 MapWatch* g_watch = nullptr;
 
@@ -403,13 +317,6 @@ void StoreFigures() {
     }
     Row("korjob list of 10,000 records, whole process", Median(lists), "ms", "< 30",
         Median(lists) < 30);
-}
-
-HGLOBAL Share(const JOBRECORD& r) {
-    const HGLOBAL h = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    std::memcpy(GlobalLock(h), &r, sizeof(r));
-    GlobalUnlock(h);
-    return h;
 }
 
 std::string Hex(HGLOBAL h) {

@@ -1,0 +1,121 @@
+// What the benchmarks measure of a process: processor time, peak memory, the map of its window.
+#pragma once
+
+#include "store/jobrecord.h"
+#include "win16/kernel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#ifdef KORVAN_BENCH_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace benchfig {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? NAN : v[v.size() / 2];
+}
+
+// Processor time of the process so far, from the scheduler's nanosecond count of all its
+// threads (the clock-tick counts of /proc/<pid>/stat are too coarse for a few ms a second).
+inline double CpuMs(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns)
+            total += ns / 1e6;
+    }
+    return total;
+}
+
+// Waits for the child; its peak resident memory in KiB.
+inline long Reap(pid_t pid) {
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+// A shareable record block holding r, as a board takes it on its command line.
+inline HGLOBAL Share(const JOBRECORD& r) {
+    const HGLOBAL h = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    std::memcpy(GlobalLock(h), &r, sizeof(r));
+    GlobalUnlock(h);
+    return h;
+}
+
+// Watches the display for top-level windows being mapped.
+class MapWatch {
+  public:
+    MapWatch() {
+#ifdef KORVAN_BENCH_X11
+        if (getenv("DISPLAY") && (m_display = XOpenDisplay(nullptr)))
+            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+#endif
+    }
+    ~MapWatch() {
+#ifdef KORVAN_BENCH_X11
+        if (m_display)
+            XCloseDisplay(m_display);
+#endif
+    }
+    bool Available() const { return m_display != nullptr; }
+    void Drain() {
+#ifdef KORVAN_BENCH_X11
+        while (m_display && XPending(m_display)) {
+            XEvent e;
+            XNextEvent(m_display, &e);
+        }
+#endif
+    }
+    // The time of the next map, or false within the limit.
+    bool WaitMap(Clock::time_point* when, std::chrono::milliseconds limit) {
+#ifdef KORVAN_BENCH_X11
+        const auto until = Clock::now() + limit;
+        while (m_display && Clock::now() < until) {
+            while (XPending(m_display)) {
+                XEvent e;
+                XNextEvent(m_display, &e);
+                if (e.type == MapNotify) {
+                    *when = Clock::now();
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+#endif
+        (void)when;
+        (void)limit;
+        return false;
+    }
+
+  private:
+#ifdef KORVAN_BENCH_X11
+    Display* m_display = nullptr;
+#else
+    void* m_display = nullptr;
+#endif
+};
+
+} // namespace benchfig
