@@ -5,6 +5,7 @@
 #include "win16/gdi.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QWidget>
 
@@ -82,6 +83,42 @@ TEST(Paint, DrawingThroughGetDCOutsidePaintReachesTheScreen) {
     const QImage after = Screen("getdc");
     EXPECT_NE(after.pixelColor(origin - QPoint(1, 1)), QColor(0, 0, 255));
     EXPECT_EQ(after.pixelColor(origin), QColor(0, 0, 255));
+}
+
+// What the window's backing store holds, that the display server is sent.
+QImage Store(const char* title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8(title) && w->backingStore())
+            if (QPaintDevice* d = w->backingStore()->paintDevice(); d->devType() == QInternal::Image)
+                return *static_cast<QImage*>(d);
+    return QImage();
+}
+
+// Drawing outside WM_PAINT goes to the screen when the loop next waits, past the painting of
+// the frame's widget, and leaves a control's own pixels in the store alone.
+TEST(Paint, DrawingReachesTheBackingStoreAroundTheControlsWhenTheLoopWaits) {
+    HWND h = CreateWindow(TestClass(), "store", kBoardStyle | WS_VISIBLE, 0, 0, 200, 100, 0, 0,
+                          Instance(), nullptr);
+    HWND button = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE, 100, 20, 60, 24, h,
+                               HMENU(1), Instance(), nullptr);
+    ASSERT_NE(button, 0);
+    PumpUntil([&] { return !Messages(h, {WM_PAINT}).empty(); });
+    PumpUntil([] { return false; }, 50);
+    HDC dc = GetDC(h);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 200, 100};
+    FillRect(dc, &all, red);
+    ReleaseDC(h, dc);
+    DeleteObject(red);
+    MSG msg;
+    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+    const QImage store = Store("store");
+    ASSERT_FALSE(store.isNull());
+    const QPoint origin = ClientOrigin(h);
+    EXPECT_EQ(store.pixelColor(origin + QPoint(5, 6)), QColor(255, 0, 0));
+    EXPECT_EQ(store.pixelColor(origin + QPoint(99, 30)), QColor(255, 0, 0));
+    EXPECT_NE(store.pixelColor(origin + QPoint(130, 32)), QColor(255, 0, 0));
+    DestroyWindow(h);
 }
 
 TEST(Paint, AChildDrawsIntoItsPartOfTheParentsPicture) {

@@ -6,10 +6,15 @@
 
 #include "win16/codepage.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QIcon>
 #include <QPainter>
 #include <QWindow>
+
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace win16::user {
 namespace {
@@ -222,9 +227,68 @@ QImage* BackingPicture(Window& w) {
     return frame ? &frame->backing : nullptr;
 }
 
+namespace {
+std::vector<HWND> g_unpresented; // frames drawn into since the process last waited
+} // namespace
+
+// What a program draws reaches the screen when the process next waits for events, in one
+// frame, without a posted update that would wake the event loop once more per tick.
 void ScreenChanged(Window& w, const QRect& dirty) {
-    if (QWidget* frame = w.widget; frame && !IsMinimized(w))
-        frame->update(dirty);
+    auto* frame = static_cast<FrameWidget*>(w.widget);
+    if (!frame || IsMinimized(w))
+        return;
+    if (frame->unpresented.isEmpty())
+        g_unpresented.push_back(w.handle);
+    frame->unpresented += dirty;
+}
+
+namespace {
+
+// Copies a region of the frame's picture into the window's backing store and flushes it, as the
+// frame's paint event would but without the widget's paint machinery. Only where the store is
+// the window's picture pixel for pixel; its child controls paint themselves.
+bool PresentThroughStore(FrameWidget& frame, const QRegion& region) {
+    QBackingStore* store = frame.backingStore();
+    QWindow* window = frame.windowHandle();
+    if (!store || !window || !window->isExposed() || store->size() != frame.size() ||
+        frame.devicePixelRatio() != 1)
+        return false;
+    const QRegion own = region.intersected(frame.rect()) - frame.childrenRegion();
+    if (own.isEmpty())
+        return true;
+    store->beginPaint(own);
+    QPaintDevice* device = store->paintDevice();
+    auto* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)
+                                                                   : nullptr;
+    if (image && image->format() == frame.backing.format() && image->size() == frame.size()) {
+        for (const QRect& r : own)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(image->scanLine(y) + r.left() * 4,
+                            frame.backing.constScanLine(y) + r.left() * 4, size_t(r.width()) * 4);
+    } else {
+        QPainter p(device);
+        for (const QRect& r : own)
+            p.drawImage(r, frame.backing, r);
+    }
+    store->endPaint();
+    store->flush(own, window);
+    return true;
+}
+
+} // namespace
+
+void PresentChanges() {
+    if (g_unpresented.empty())
+        return;
+    for (HWND h : std::exchange(g_unpresented, {})) {
+        Window* w = Find(h);
+        auto* frame = w ? static_cast<FrameWidget*>(w->widget) : nullptr;
+        if (!frame)
+            continue;
+        const QRegion region = std::exchange(frame->unpresented, QRegion());
+        if (!IsMinimized(*w) && !PresentThroughStore(*frame, region))
+            frame->update(region);
+    }
 }
 
 QWidget* WidgetOf(HWND h) {

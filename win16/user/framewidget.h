@@ -28,6 +28,7 @@ class FrameWidget : public QWidget {
     explicit FrameWidget(HWND window);
 
     QImage backing;        // the whole window, frame included
+    QRegion unpresented;   // drawn into backing, not yet on the screen
     bool syncing_ = false; // geometry set by us, not by the window manager
 
     // Moves the window: by the window manager where there is one, else with the pointer holding

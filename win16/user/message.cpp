@@ -3,6 +3,7 @@
 #include "user_private.h"
 #include "win16/program.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QThread>
@@ -181,6 +182,8 @@ void EnsureApplication() {
     g_held.clear();
     if (ownShmChoice)
         unsetenv("QT_XCB_NO_MITSHM");
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     qApp, &PresentChanges);
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName("korvan"); // the desktop entry the windows belong to
     if (fonts.joinable())
@@ -211,6 +214,10 @@ void ScheduleDelivery() {
     if (g_deliveryScheduled)
         return;
     EnsureApplication();
+    // A message loop of ours waiting at this level takes it as soon as Qt's loop returns, which
+    // it does after the event that queued it; waking the loop again would cost a round per tick.
+    if (!g_waits.empty() && g_waits.back() == Here())
+        return;
     g_deliveryScheduled = true;
     QMetaObject::invokeMethod(qApp, &Deliver, Qt::QueuedConnection);
 }
@@ -289,6 +296,7 @@ BOOL GetMessage(MSG* msg, HWND h, UINT low, UINT high) {
 // ---- PeekMessage ----
 BOOL PeekMessage(MSG* msg, HWND h, UINT low, UINT high, UINT remove) {
     EnsureApplication();
+    PresentChanges(); // a loop that only peeks never waits
     g_waits.push_back(Here());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     g_waits.pop_back();

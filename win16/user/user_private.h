@@ -160,6 +160,7 @@ void SyncFrameWidget(Window& w);   // geometry, visibility and minimized form
 void RedrawNonClient(Window& w);   // caption, boxes, border into the backing picture
 QImage* BackingPicture(Window& w); // the top-level window's picture (outer size)
 void ScreenChanged(Window& w, const QRect& dirty); // dirty in outer coordinates
+void PresentChanges(); // puts what ScreenChanged gathered on the screen
 QWidget* WidgetOf(HWND window);                    // the Qt widget to parent popups and boxes on
 // A control's widget shows while the control is visible and its top-level window is no icon:
 // an icon shows only its picture.
