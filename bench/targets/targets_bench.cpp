@@ -2,7 +2,8 @@
 // the scheduler's scan and start, the job list of a large file, and a board's start, processor,
 // wake-ups and passes, beside another small program's when it is installed.
 // Run it under a display (xvfb-run bench_targets) for map times; KORVAN_BENCH_ROUNDS sets how
-// many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are.
+// many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are; one argument
+// (scheduler, store, board, board-start) runs only those figures.
 #include "process_figures.h"
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
@@ -387,7 +388,7 @@ double WorstPassPercent(double seconds) {
     return worst;
 }
 
-void BoardFigures() {
+void BoardStartFigures() {
     std::printf("\nkorbord (type 0 at speed 50 in 400 x 40)\n");
     Session s("board");
     const std::string board = g_bin + "/korbord";
@@ -407,7 +408,11 @@ void BoardFigures() {
         Note(other ? "no map seen" : "xmessage (x11-apps) or a display missing: no comparison");
     }
     Row("board's peak memory", ours.peakMiB, "MiB", "<= 31", ours.peakMiB <= 31);
+}
 
+void BoardAnimationFigures() {
+    Session s("animation");
+    const std::string board = g_bin + "/korbord";
     std::vector<double> cpu, wakes;
     for (int round = 0; round < g_rounds; ++round) {
         const HGLOBAL h = Share(BoardRecord(0, 50, 0));
@@ -471,8 +476,10 @@ int main(int argc, char** argv) {
         SchedulerFigures();
     if (only.empty() || only == "store")
         StoreFigures();
+    if (only.empty() || only == "board" || only == "board-start")
+        BoardStartFigures();
     if (only.empty() || only == "board")
-        BoardFigures();
+        BoardAnimationFigures();
     fs::remove_all(g_work);
     fs::remove_all(desktop);
     return 0;

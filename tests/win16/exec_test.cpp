@@ -5,12 +5,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,19 +53,29 @@ void MakeScript(const std::string& path) {
 }
 
 TEST(ExecTest, RunsTheProgramBesideUsWithItsArgumentsInItsOwnSession) {
-    // Upper case and ".exe" on a program that lives in the test's own folder.
+    // Upper case and ".exe" on a program that lives in the test's own folder. The caller's
+    // blocked and ignored signals are not the program's.
+    sigset_t blocked, old;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &old);
+    const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
     const UINT result =
         WinExec("EXEC_WRITER_PEER.EXE out.txt \"a  b\" c\\d \x95\x5C \"\"", SW_SHOW);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    std::signal(SIGPIPE, oldPipe);
     ASSERT_GE(result, 32u);
     ASSERT_TRUE(WaitForFile("out.txt"));
     const std::vector<std::string> lines = Lines("out.txt");
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "a  b");
     EXPECT_EQ(lines[1], "c\\d"); // arguments keep their backslashes
     EXPECT_EQ(lines[2], "表");
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(lines[4], fs::current_path().string());
     EXPECT_NE(lines[5], std::to_string(getsid(0)));
+    EXPECT_EQ(lines[6], "0000000000000000"); // blocked
+    EXPECT_EQ(lines[7], "0000000000000000"); // ignored
 }
 
 TEST(ExecTest, FindsProgramsWithoutRegardToCaseOrExtension) {

@@ -141,6 +141,7 @@ int AfxWinMain(int argc, char** argv) {
         return 1;
     }
     Win16RequireDisplay(); // before the program claims anything on the desktop
+    Win16PrepareWindowing();
     app->InitFromPlatform(argc, argv);
     if (!app->InitInstance()) {
         if (app->m_pMainWnd)

@@ -11,6 +11,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -211,61 +214,71 @@ UINT ExecError(int error) {
     }
 }
 
-void WriteError(int fd, int error) {
-    while (write(fd, &error, sizeof error) < 0 && errno == EINTR) {
-    }
+// Both steps of a start run in the caller's memory, each on a small stack of its own and each
+// holding its parent until it has exec'd or ended: a large caller's page tables are not
+// copied twice per start, and the exec's outcome comes back in memory.
+struct Launch {
+    const char* path;
+    char* const* argv;
+    char* programStack; // top of the grandchild's stack
+    int error = 0;      // errno of the failed step; 0 once the program runs
+};
+
+constexpr size_t kStepStack = 64 * 1024;
+
+// The grandchild: a clean signal state and no descriptors the program did not mean to share.
+// Only async-signal-safe calls: the caller's other threads go on meanwhile.
+int RunProgram(void* arg) {
+    auto* launch = static_cast<Launch*>(arg);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        sigaction(sig, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    execv(launch->path, launch->argv);
+    launch->error = errno;
+    _exit(127);
 }
 
-// Starts path detached: its own session, a grandchild of ours so no zombie stays behind.
-// An exec failure comes back through a pipe that closes by itself on success.
+// The child: its own session, then the program as its child, so no zombie stays with us.
+int Detach(void* arg) {
+    auto* launch = static_cast<Launch*>(arg);
+    setsid();
+    if (clone(RunProgram, launch->programStack, CLONE_VM | CLONE_VFORK | SIGCHLD, launch) < 0)
+        launch->error = EAGAIN;
+    _exit(0);
+}
+
+// Starts path detached: its own session, a grandchild of ours.
 UINT Start(const std::string& path, std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+    void* stacks = mmap(nullptr, 2 * kStepStack, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stacks == MAP_FAILED)
         return kOutOfResources;
-    const pid_t child = fork();
-    if (child < 0) {
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        return kOutOfResources;
-    }
-    if (child == 0) {
-        // Only async-signal-safe calls from here on: the parent may have other threads.
-        close(pipeFds[0]);
-        setsid();
-        const pid_t grandchild = fork();
-        if (grandchild < 0) {
-            WriteError(pipeFds[1], EAGAIN);
-            _exit(1);
+    char* base = static_cast<char*>(stacks);
+    Launch launch{path.c_str(), argv.data(), base + 2 * kStepStack};
+    // No handler of ours may run on the steps' stacks in our memory.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t child = clone(Detach, base + kStepStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &launch);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (child > 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-        if (grandchild > 0)
-            _exit(0);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        struct sigaction byDefault {};
-        byDefault.sa_handler = SIG_DFL;
-        for (int sig = 1; sig < NSIG; ++sig)
-            sigaction(sig, &byDefault, nullptr);
-        // Descriptors the program did not mean to share (locks, sockets) stay behind.
-        syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
-        execv(path.c_str(), argv.data());
-        WriteError(pipeFds[1], errno);
-        _exit(127);
     }
-    close(pipeFds[1]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    int error = 0;
-    ssize_t n;
-    while ((n = read(pipeFds[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    close(pipeFds[0]);
-    return n == static_cast<ssize_t>(sizeof error) ? ExecError(error) : kStarted;
+    munmap(stacks, 2 * kStepStack);
+    if (child < 0)
+        return kOutOfResources;
+    return launch.error ? ExecError(launch.error) : kStarted;
 }
 
 } // namespace

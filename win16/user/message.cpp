@@ -148,25 +148,26 @@ void HoldUntilStarted(QtMsgType type, const QMessageLogContext&, const QString& 
     g_held.push_back({type, text});
 }
 
+// Win16PrepareWindowing's work: joined by the first window, or at exit by a program that made
+// none.
+struct Preparing {
+    std::thread work;
+    void Join() {
+        if (work.joinable())
+            work.join();
+    }
+    ~Preparing() { Join(); }
+} g_preparing;
+
 } // namespace
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
         return;
-    // Window placement is part of the product: use X11 unless the user chose a platform.
-    if (!getenv("QT_QPA_PLATFORM") && getenv("DISPLAY") && *getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "xcb", 0);
+    Win16PrepareWindowing();
     static int argc = 1;
     static char name[] = "korvan";
     static char* argv[] = {name, nullptr};
-    // The first window needs the font configuration, whose reading waits on files while the
-    // application waits on the display server: read it meanwhile. The locale is set first, as
-    // the application would, so that the configuration is read under the final one.
-    std::setlocale(LC_ALL, "");
-    std::thread fonts;
-    using FcInitProc = int (*)();
-    if (const auto fcInit = reinterpret_cast<FcInitProc>(dlsym(RTLD_DEFAULT, "FcInit")))
-        fonts = std::thread(fcInit);
     // Our windows are small and redrawn on every tick: copying a frame to the X server costs
     // less than the shared-memory segment's wait for the server after every frame. Only this
     // process is asked; the programs it starts find the environment as it was.
@@ -186,8 +187,7 @@ void EnsureApplication() {
                      qApp, &PresentChanges);
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName("korvan"); // the desktop entry the windows belong to
-    if (fonts.joinable())
-        fonts.join();
+    g_preparing.Join();
 }
 
 LRESULT CallProc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -453,6 +453,24 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return 0;
+}
+
+// Win16PrepareWindowing: the first window needs the font configuration, whose reading waits on
+// files; it is read while the program goes on with its own start and the application is made.
+// The locale is set first, as the application would, so that it is read under the final one.
+void Win16PrepareWindowing(void) {
+    using namespace win16::user;
+    static bool started = false;
+    if (started || QCoreApplication::instance())
+        return;
+    started = true;
+    // Window placement is part of the product: use X11 unless the user chose a platform.
+    if (!getenv("QT_QPA_PLATFORM") && Set("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "xcb", 0);
+    std::setlocale(LC_ALL, "");
+    using FcInitProc = int (*)();
+    if (const auto fcInit = reinterpret_cast<FcInitProc>(dlsym(RTLD_DEFAULT, "FcInit")))
+        g_preparing.work = std::thread(fcInit);
 }
 
 // Win16RequireDisplay: what the windowing needs before it starts.

@@ -15,4 +15,9 @@ WINAPI_EXPORT void Win16InitProgram(int argc, char** argv, HINSTANCE* instance,
 // no other platform (such as offscreen) was chosen, where the windowing would otherwise abort.
 WINAPI_EXPORT void Win16RequireDisplay(void);
 
+// Starts readying the windowing in the background (the font configuration) while the program
+// goes on with its own start; the first window waits for it. The program's entry point calls
+// it first thing; the first window calls it too, for programs that skipped it.
+WINAPI_EXPORT void Win16PrepareWindowing(void);
+
 WIN16_END_DECLS
