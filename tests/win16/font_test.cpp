@@ -43,6 +43,30 @@ TEST(Font, JapaneseFacesMapToTheIpaFonts) {
     }
 }
 
+// Text the face shows whole is laid out by the face alone; a character it lacks keeps the
+// fallback fonts in play, so it is still drawn rather than shown as a box.
+TEST(Font, FallbackFontsStayOnlyForTextTheFaceLacks) {
+    HFONT handle = MakeFont("ＭＳ 明朝", -16);
+    const QFont font = win16::FontOf(handle);
+    struct Case {
+        const char16_t* text;
+        bool alone;
+    } cases[] = {
+        {u"伝言のテストです。ＡＢＣ abc 123", true},
+        {u"", true},
+        {u"伝言😀", false}, // an emoji: no IPA face has it
+        {u"ก", false},         // Thai
+    };
+    for (const Case& c : cases) {
+        const QFont chosen = win16::FontForText(font, QString::fromUtf16(c.text));
+        EXPECT_EQ((chosen.styleStrategy() & QFont::NoFontMerging) != 0, c.alone)
+            << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(QFontInfo(chosen).family(), QString("IPAMincho"));
+        EXPECT_EQ(chosen.pixelSize(), font.pixelSize());
+    }
+    DeleteObject(handle);
+}
+
 // Three kanji in a monospaced Japanese font are three em wide: real glyphs, not boxes, and
 // never nothing.
 TEST(Font, JapaneseTextExtentIsPlausible) {

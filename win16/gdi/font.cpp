@@ -45,7 +45,10 @@ QString FamilyFor(const QString& face, const LOGFONT& lf) {
     return proportional ? "IPAPGothic" : "IPAGothic";
 }
 
-int CellHeight(const QFont& font) {
+// The cell is the face's own ascent and descent, which fallback fonts do not change: measured
+// without them, each trial size costs one font engine and no look-up of fallbacks.
+int CellHeight(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     const QFontMetrics fm(font);
     return fm.ascent() + fm.descent();
 }
@@ -70,9 +73,17 @@ int PixelSizeForCell(QFont font, int cell) {
     return size;
 }
 
+// Matching a logical font to an installed one takes a font engine per trial size, so it waits
+// until the font is measured or drawn with: every DC holds the stock font from the start.
+const QFont& QtFontOf(Object& font) {
+    if (!font.font)
+        font.font = FontFromLogFont(font.logFont);
+    return *font.font;
+}
+
 const QFont& FontOfDC(const DeviceContext& dc) {
     if (Object* font = HeldObject(dc.font); font && font->kind == Kind::Font)
-        return font->font;
+        return QtFontOf(*font);
     static const QFont system = SystemFont();
     return system;
 }
@@ -149,9 +160,21 @@ QFont SystemFont() {
 
 using namespace win16::gdi;
 
+QFont win16::FontForText(const QFont& font, const QString& text) {
+    if (font.styleStrategy() & QFont::NoFontMerging)
+        return font;
+    QFont alone = font;
+    alone.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    const QFontMetrics fm(alone);
+    for (const char32_t c : text.toUcs4())
+        if (!fm.inFontUcs4(c))
+            return font;
+    return alone;
+}
+
 QFont win16::FontOf(HFONT handle) {
     if (Object* font = FindObject(handle, Kind::Font))
-        return font->font;
+        return QtFontOf(*font);
     return SystemFont();
 }
 
@@ -167,7 +190,6 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
     object->kind = Kind::Font;
     object->logFont = *logFont;
     object->logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
-    object->font = FontFromLogFont(object->logFont);
     return AddObject(std::move(object));
 }
 
@@ -196,8 +218,9 @@ BOOL GetTextExtentPoint(HDC handle, LPCSTR text, int16_t count, SIZE* size) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !size || count < 0)
         return FALSE;
-    const QFontMetrics fm(DrawingFontOfDC(*dc));
-    const int width = fm.horizontalAdvance(TextOf(text, count));
+    const QString str = TextOf(text, count);
+    const QFontMetrics fm(win16::FontForText(DrawingFontOfDC(*dc), str));
+    const int width = fm.horizontalAdvance(str);
     size->cx = int16_t(std::min(width, 0x7FFF));
     size->cy = int16_t(fm.ascent() + fm.descent());
     return TRUE;
@@ -249,7 +272,7 @@ BOOL TextOut(HDC handle, int16_t x, int16_t y, LPCSTR text, int16_t count) {
     const QString str = TextOf(text, count);
     if (str.isEmpty())
         return TRUE;
-    const QFont font = DrawingFontOfDC(*dc);
+    const QFont font = win16::FontForText(DrawingFontOfDC(*dc), str);
     const QFontMetrics fm(font);
     const QRect cell(x, y, fm.horizontalAdvance(str), fm.ascent() + fm.descent());
     QPainter painter;

@@ -26,7 +26,7 @@ struct Object {
     bool deletePending = false; // deleted while selected: freed when the last DC lets go
     QImage image;               // Bitmap, Icon
     LOGFONT logFont{};          // Font
-    QFont font;                 // Font
+    std::optional<QFont> font;  // Font: resolved when first used (see QtFontOf)
     LOGPEN pen{};               // Pen
     LOGBRUSH brush{};           // Brush
     QRegion region;             // Region

@@ -70,7 +70,6 @@ HGDIOBJ MakeStock(int index) {
         lf.lfPitchAndFamily = index == ANSI_VAR_FONT ? VARIABLE_PITCH : FIXED_PITCH;
         object->kind = Kind::Font;
         object->logFont = lf;
-        object->font = FontFromLogFont(lf);
         break;
     }
     default:

@@ -209,9 +209,9 @@ void RedrawNonClient(Window& w) {
         QFont font = p.font();
         font.setPixelSize(12);
         font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
         const QString title = QString::fromStdString(Cp932ToUtf8(w.title));
+        p.setFont(win16::FontForText(font, title + QChar(0x2026))); // with the elision mark
+        p.setPen(Qt::white);
         p.drawText(text, Qt::AlignCenter,
                    p.fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
     }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 namespace win16 {
 
@@ -21,6 +22,9 @@ HDC CreateSurfaceDC(HWND window, QImage* surface, QPoint origin, const QRect& cl
 QRect DeleteSurfaceDC(HDC dc);
 
 QFont FontOf(HFONT font);        // the Qt font of a logical font (the system font for 0)
+// font, or font without fallback fonts when it shows every character of text itself: the same
+// picture, without the look-up of fallbacks that costs more than the text.
+QFont FontForText(const QFont& font, const QString& text);
 QBrush BrushOf(HBRUSH brush);    // the Qt brush of a brush, also of a COLOR_xxx + 1 value
 QImage BitmapOf(HBITMAP bitmap); // a copy of a bitmap's picture (null for an unknown handle)
 QImage IconOf(HICON icon);       // an icon's picture with transparency
