@@ -29,9 +29,15 @@ void CMainFrame::StartAutomaticJobs() {
     // One read of the whole file; a broken file still starts the jobs before the fault.
     std::vector<JOBRECORD> records;
     korva2::ReadJobFile(kJobFileName, records);
-    for (const JOBRECORD& record : records)
-        if (record.AutoStart == 1)
-            StartJobFromRecord(record);
+    for (const JOBRECORD& record : records) {
+        if (record.AutoStart != 1)
+            continue;
+        StartJobFromRecord(record);
+        // The boards started so far wait for the answer to their notice: answered between
+        // starts, they go on while the rest start instead of all waiting for the last.
+        MSG msg;
+        ::PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+    }
 }
 
 void CMainFrame::StartJobFromRecord(JOBRECORD record) {
