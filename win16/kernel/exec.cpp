@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
 #include <string>
 #include <pthread.h>
 #include <sched.h>
