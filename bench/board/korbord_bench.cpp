@@ -29,23 +29,6 @@ namespace {
 
 using namespace benchfig;
 
-JOBRECORD Record(int16_t type, int16_t speed, int16_t repeat) {
-    JOBRECORD r{};
-    r.RecordNo = -1;
-    std::strcpy(r.MessageText, SJ("ベンチマークの伝言です"));
-    r.Speed = speed;
-    r.Fineness = 2;
-    r.Position = 1;
-    r.ScrollType = type;
-    r.RepeatCount = repeat;
-    r.FontHeight = 15;
-    std::strcpy(r.FontFace, SJ("標準明朝"));
-    r.BackColor = 0x00C0C0C0;
-    r.WindowWidth = 400;
-    r.WindowHeight = 40;
-    return r;
-}
-
 pid_t Launch(std::vector<std::string> args) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -130,7 +113,7 @@ void OtherProgram(MapWatch& watch, const std::string& name, std::vector<std::str
 void TickRegularity() {
     CBordApp app;
     app.RegisterBordClass();
-    const JOBRECORD record = Record(4, 50, 0); // blind down, step 4: a pass is 6 ticks
+    const JOBRECORD record = BoardRecord(4, 50, 0); // blind down, step 4: a pass is 6 ticks
     auto* frame = new CBordFrame;
     RECT rect{0, 0, 400, 40};
     frame->Create(rect);
@@ -179,7 +162,7 @@ int main() {
     std::vector<double> walls, maps, shown;
     long rss = 0;
     for (int round = 0; round < 5; ++round) {
-        const HGLOBAL h = Share(Record(4, 50, 1));
+        const HGLOBAL h = Share(BoardRecord(4, 50, 1));
         watch.Drain();
         const auto t0 = Clock::now();
         const pid_t pid = Launch({board, [h] {
@@ -204,8 +187,8 @@ int main() {
     std::printf(", peak %.1f MiB\n", double(rss) / 1024);
 
     // Processor time of a type-0 board at speed 50 in 400 x 40, and a second board's own pages.
-    const HGLOBAL first = Share(Record(0, 50, 0));
-    const HGLOBAL second = Share(Record(0, 50, 0));
+    const HGLOBAL first = Share(BoardRecord(0, 50, 0));
+    const HGLOBAL second = Share(BoardRecord(0, 50, 0));
     char arg1[8], arg2[8];
     std::snprintf(arg1, sizeof(arg1), "%x", unsigned(first));
     std::snprintf(arg2, sizeof(arg2), "%x", unsigned(second));

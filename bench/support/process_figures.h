@@ -2,6 +2,7 @@
 #pragma once
 
 #include "store/jobrecord.h"
+#include "win16/codepage.h"
 #include "win16/kernel.h"
 
 #include <algorithm>
@@ -55,6 +56,26 @@ inline long Reap(pid_t pid) {
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     return usage.ru_maxrss;
+}
+
+// The benchmarks' message job: text in the Mincho face at 15 pixels in a 400 x 40 board.
+inline JOBRECORD BoardRecord(int16_t type, int16_t speed, int16_t repeat) {
+    JOBRECORD r{};
+    korva2::FillNewRecord(&r);
+    r.JobType = JOB_MESSAGE;
+    r.RecordNo = JOB_RECORD_NEW;
+    std::strcpy(r.MessageText, SJ("ベンチマークの伝言です"));
+    r.Speed = speed;
+    r.Fineness = 2;
+    r.Position = 1;
+    r.ScrollType = type;
+    r.RepeatCount = repeat;
+    r.FontHeight = 15;
+    std::strcpy(r.FontFace, SJ("標準明朝"));
+    r.BackColor = 0x00C0C0C0;
+    r.WindowWidth = 400;
+    r.WindowHeight = 40;
+    return r;
 }
 
 // A shareable record block holding r, as a board takes it on its command line.

@@ -164,25 +164,6 @@ void FillWaiting(JOBRECORD& record) {
     }
 }
 
-JOBRECORD BoardRecord(int16_t type, int16_t speed, int16_t repeat) {
-    JOBRECORD r{};
-    korva2::FillNewRecord(&r);
-    r.JobType = JOB_MESSAGE;
-    r.RecordNo = JOB_RECORD_NEW;
-    std::strcpy(r.MessageText, SJ("ベンチマークの伝言です"));
-    r.Speed = speed;
-    r.Fineness = 2;
-    r.Position = 1;
-    r.ScrollType = type;
-    r.RepeatCount = repeat;
-    r.FontHeight = 15;
-    std::strcpy(r.FontFace, SJ("標準明朝"));
-    r.BackColor = 0x00C0C0C0;
-    r.WindowWidth = 400;
-    r.WindowHeight = 40;
-    return r;
-}
-
 void WriteJobs(const fs::path& data, int count, const std::function<void(JOBRECORD&, int)>& fill) {
     const fs::path old = fs::current_path();
     fs::current_path(data);
@@ -390,7 +371,6 @@ double WorstPassPercent(double seconds) {
 
 void BoardStartFigures() {
     std::printf("\nkorbord (type 0 at speed 50 in 400 x 40)\n");
-    Session s("board");
     const std::string board = g_bin + "/korbord";
     const HGLOBAL oneShot = Share(BoardRecord(0, 50, 0));
     const Start ours = MeasureStart({board, Hex(oneShot)}, true);
@@ -411,7 +391,6 @@ void BoardStartFigures() {
 }
 
 void BoardAnimationFigures() {
-    Session s("animation");
     const std::string board = g_bin + "/korbord";
     std::vector<double> cpu, wakes;
     for (int round = 0; round < g_rounds; ++round) {
