@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 // argv[1] names the file; each further argument goes on its own line, then the current
-// directory, the session id, and the blocked and ignored signal sets (/proc's hex masks). Written under a temporary name first, so a reader never
-// sees half of it.
+// directory, the session id, and the blocked and ignored signal sets (/proc's hex masks). Written
+// under a temporary name first, so a reader never sees half of it.
 int main(int argc, char** argv) {
     if (argc < 2)
         return 1;

@@ -55,7 +55,7 @@ TEST(Font, FallbackFontsStayOnlyForTextTheFaceLacks) {
         {u"伝言のテストです。ＡＢＣ abc 123", true},
         {u"", true},
         {u"伝言😀", false}, // an emoji: no IPA face has it
-        {u"ก", false},         // Thai
+        {u"ก", false},     // Thai
     };
     for (const Case& c : cases) {
         const QFont chosen = win16::FontForText(font, QString::fromUtf16(c.text));

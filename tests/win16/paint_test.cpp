@@ -89,7 +89,8 @@ TEST(Paint, DrawingThroughGetDCOutsidePaintReachesTheScreen) {
 QImage Store(const char* title) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowTitle() == QString::fromUtf8(title) && w->backingStore())
-            if (QPaintDevice* d = w->backingStore()->paintDevice(); d->devType() == QInternal::Image)
+            if (QPaintDevice* d = w->backingStore()->paintDevice();
+                d->devType() == QInternal::Image)
                 return *static_cast<QImage*>(d);
     return QImage();
 }
@@ -99,8 +100,8 @@ QImage Store(const char* title) {
 TEST(Paint, DrawingReachesTheBackingStoreAroundTheControlsWhenTheLoopWaits) {
     HWND h = CreateWindow(TestClass(), "store", kBoardStyle | WS_VISIBLE, 0, 0, 200, 100, 0, 0,
                           Instance(), nullptr);
-    HWND button = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE, 100, 20, 60, 24, h,
-                               HMENU(1), Instance(), nullptr);
+    HWND button = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE, 100, 20, 60, 24, h, HMENU(1),
+                               Instance(), nullptr);
     ASSERT_NE(button, 0);
     PumpUntil([&] { return !Messages(h, {WM_PAINT}).empty(); });
     PumpUntil([] { return false; }, 50);

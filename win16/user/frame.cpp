@@ -258,8 +258,8 @@ bool PresentThroughStore(FrameWidget& frame, const QRegion& region) {
         return true;
     store->beginPaint(own);
     QPaintDevice* device = store->paintDevice();
-    auto* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)
-                                                                   : nullptr;
+    auto* image =
+        device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     if (image && image->format() == frame.backing.format() && image->size() == frame.size()) {
         for (const QRect& r : own)
             for (int y = r.top(); y <= r.bottom(); ++y)

@@ -152,6 +152,7 @@ void HoldUntilStarted(QtMsgType type, const QMessageLogContext&, const QString& 
 // none.
 struct Preparing {
     std::thread work;
+    bool ownShmChoice = false; // QT_XCB_NO_MITSHM set by us, taken back once the application stands
     void Join() {
         if (work.joinable())
             work.join();
@@ -168,12 +169,6 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "korvan";
     static char* argv[] = {name, nullptr};
-    // Our windows are small and redrawn on every tick: copying a frame to the X server costs
-    // less than the shared-memory segment's wait for the server after every frame. Only this
-    // process is asked; the programs it starts find the environment as it was.
-    const bool ownShmChoice = !getenv("QT_XCB_NO_MITSHM");
-    if (ownShmChoice)
-        setenv("QT_XCB_NO_MITSHM", "1", 1);
     Win16RequireDisplay();
     const QtMessageHandler previous = qInstallMessageHandler(HoldUntilStarted);
     new QApplication(argc, argv);
@@ -181,13 +176,14 @@ void EnsureApplication() {
     for (const HeldMessage& m : g_held)
         qt_message_output(m.type, QMessageLogContext(), m.text);
     g_held.clear();
-    if (ownShmChoice)
+    // The environment is the preparing thread's to read until it is done.
+    g_preparing.Join();
+    if (g_preparing.ownShmChoice)
         unsetenv("QT_XCB_NO_MITSHM");
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      qApp, &PresentChanges);
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName("korvan"); // the desktop entry the windows belong to
-    g_preparing.Join();
 }
 
 LRESULT CallProc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -464,9 +460,17 @@ void Win16PrepareWindowing(void) {
     if (started || QCoreApplication::instance())
         return;
     started = true;
+    // Every change to the environment comes before the thread, which reads it: a change while
+    // another thread reads the environment can free what that thread is reading.
     // Window placement is part of the product: use X11 unless the user chose a platform.
     if (!getenv("QT_QPA_PLATFORM") && Set("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "xcb", 0);
+    // Our windows are small and redrawn on every tick: copying a frame to the X server costs
+    // less than the shared-memory segment's wait for the server after every frame. Only this
+    // process is asked: the variable goes again when the first window's application stands.
+    g_preparing.ownShmChoice = !getenv("QT_XCB_NO_MITSHM");
+    if (g_preparing.ownShmChoice)
+        setenv("QT_XCB_NO_MITSHM", "1", 1);
     std::setlocale(LC_ALL, "");
     using FcInitProc = int (*)();
     if (const auto fcInit = reinterpret_cast<FcInitProc>(dlsym(RTLD_DEFAULT, "FcInit")))

@@ -21,7 +21,7 @@ HDC CreateSurfaceDC(HWND window, QImage* surface, QPoint origin, const QRect& cl
 // Ends a surface DC and returns the part of the surface that its drawing touched.
 QRect DeleteSurfaceDC(HDC dc);
 
-QFont FontOf(HFONT font);        // the Qt font of a logical font (the system font for 0)
+QFont FontOf(HFONT font); // the Qt font of a logical font (the system font for 0)
 // font, or font without fallback fonts when it shows every character of text itself: the same
 // picture, without the look-up of fallbacks that costs more than the text.
 QFont FontForText(const QFont& font, const QString& text);
