@@ -1,4 +1,4 @@
-// Tests of editor/bookpage.cpp: the note page keeps what the user typed, up to the record's size.
+// Tests of editor/notepage.cpp: the note page keeps what the user typed, up to the record's size.
 #include "editor_support.h"
 
 using namespace editortest;

@@ -3,7 +3,7 @@
 
 import os
 
-RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 
 # The classic 16-colour palette; ' ' is transparent (icons only).
 PALETTE = {
