@@ -1,8 +1,10 @@
 // Messages in one process and across processes of a desktop (win16/user/message.cpp, ipc.cpp).
 #include "window_support.h"
+#include "win16/ipc.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -127,6 +129,7 @@ TEST(MessageAcrossProcesses, APeerDyingDuringASendReturnsZero) {
 }
 
 TEST(MessageAcrossProcesses, AStoppedPeerIsGivenUpOnAndAnswersAgainWhenItGoesOn) {
+    win16::SetAnswerLimit(std::chrono::milliseconds(1500));
     HWND self = MakeWindow();
     Hook() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
         *r = l * 2;

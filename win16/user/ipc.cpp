@@ -3,12 +3,14 @@
 #include "user_private.h"
 
 #include "win16/desktop.h"
+#include "win16/ipc.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <fcntl.h>
@@ -50,7 +52,8 @@ struct Outgoing {
 
 // A peer that answers nothing for this long (stopped, hung) is given up on, so that one
 // hung board cannot freeze the scheduler.
-constexpr auto kAnswerTimeout = std::chrono::seconds(10);
+constexpr std::chrono::milliseconds kDefaultAnswerLimit = std::chrono::seconds(10);
+std::chrono::milliseconds g_answerLimit{0}; // 0: not decided yet
 
 int g_listener = -1;
 QSocketNotifier* g_listenNotifier = nullptr;
@@ -250,7 +253,8 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
     // peer being alive, so the time limit starts again after it.
     const std::string token = entry.owner;
     using Clock = std::chrono::steady_clock;
-    Clock::time_point deadline = Clock::now() + kAnswerTimeout;
+    const std::chrono::milliseconds limit = AnswerLimit();
+    Clock::time_point deadline = Clock::now() + limit;
     for (;;) {
         auto outIt = g_outgoing.find(token);
         if (outIt == g_outgoing.end())
@@ -273,7 +277,7 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
         if (left.count() <= 0) {
             qCWarning(lcUserIpc) << "no answer from the process of window" << entry.handle
                                  << "to message" << message << "within"
-                                 << int(kAnswerTimeout.count()) << "s; giving up";
+                                 << limit.count() << "ms; giving up";
             outIt->second.abandoned.insert(seq);
             return 0;
         }
@@ -306,7 +310,7 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
             if (fds[i++].revents)
                 served |= ServeOne(in);
         if (served)
-            deadline = Clock::now() + kAnswerTimeout;
+            deadline = Clock::now() + limit;
     }
 }
 
@@ -323,3 +327,24 @@ bool PostRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM
 }
 
 } // namespace win16::user
+
+namespace win16 {
+
+std::chrono::milliseconds AnswerLimit() {
+    if (user::g_answerLimit.count() <= 0) {
+        user::g_answerLimit = user::kDefaultAnswerLimit;
+        if (const char* text = std::getenv("KORVAN_ANSWER_LIMIT_MS")) {
+            char* end = nullptr;
+            const long ms = std::strtol(text, &end, 10);
+            if (end != text && *end == '\0' && ms > 0)
+                user::g_answerLimit = std::chrono::milliseconds(ms);
+        }
+    }
+    return user::g_answerLimit;
+}
+
+void SetAnswerLimit(std::chrono::milliseconds limit) {
+    user::g_answerLimit = limit;
+}
+
+} // namespace win16

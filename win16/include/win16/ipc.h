@@ -1,0 +1,14 @@
+// How long a message sent to another process waits for its answer.
+#pragma once
+
+#include <chrono>
+
+namespace win16 {
+
+// 10 s, or $KORVAN_ANSWER_LIMIT_MS when set when the first send waits; a peer that answers
+// nothing for this long (stopped, hung) is given up on.
+std::chrono::milliseconds AnswerLimit();
+// Tests shorten the wait for the peers they stop.
+void SetAnswerLimit(std::chrono::milliseconds limit);
+
+} // namespace win16
