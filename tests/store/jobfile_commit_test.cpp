@@ -84,8 +84,7 @@ TEST(CommitJobFile, AFailedCommitLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(a.RecordNo, JOB_RECORD_NEW);
     char error[256];
     GETFILEERRORSTRING(error);
-    EXPECT_STREQ(error, "KOR2JOB.DAT \x82\xCC"
-                        "CREATE\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD");
+    EXPECT_STREQ(error, "KOR2JOB.DAT \x82\xCC" "CREATE\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD");
     // A record missing from the list is refused before anything is written.
     JOBRECORD* gap[] = {&a, nullptr};
     EXPECT_EQ(korva2::CommitJobFile(kFile, gap, 2), -2);
@@ -114,7 +113,8 @@ TEST(CommitJobFile, ACommitKilledAtAnyMomentLeavesTheOldSetOrTheNewOneWhole) {
     std::mt19937 random(12345);
     int seen[2] = {};
     for (int kill = 0; kill < kKills; ++kill) {
-        std::vector<char*> argv = {const_cast<char*>(peer.c_str()), const_cast<char*>(file.c_str()),
+        std::vector<char*> argv = {const_cast<char*>(peer.c_str()),
+                                   const_cast<char*>(file.c_str()),
                                    const_cast<char*>("200"), nullptr};
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
