@@ -111,9 +111,10 @@ void CJobBookDlg::LoadFileList() {
         m_pFileList->RemoveAll();
     m_bNoMemoryShown = false;
     // One read of the whole file; a read error ends the list after the records read until then.
-    std::vector<JOBRECORD> records;
-    korva2::ReadJobFile(kJobFile, records);
-    for (const JOBRECORD& record : records) {
+    m_loadedIndex.clear();
+    korva2::ReadJobFile(kJobFile, m_loaded);
+    for (size_t index = 0; index < m_loaded.size(); ++index) {
+        const JOBRECORD& record = m_loaded[index];
         // A job whose blocks cannot be had is left out; the book still opens with the rest.
         const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
         bool added = false;
@@ -127,7 +128,9 @@ void CJobBookDlg::LoadFileList() {
                                              record.TimerFlag, record.AutoStart,
                                              RecordTextOf(record).c_str(), record.ScrollType,
                                              block);
-            if (!added)
+            if (added)
+                m_loadedIndex[block] = int16_t(index);
+            else
                 GlobalFree(block);
         }
         if (!added && !m_bNoMemoryShown) {

@@ -5,9 +5,12 @@
 #include "afx/CDialog.h"
 #include "jobbook/CJobInfoDlg.h"
 #include "jobbook/CJobItemList.h"
+#include "jobbook/CommitPlan.h"
 #include "jobbook/CKorListBox.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 // Notices that the scheduler forwards while the book is open.
 enum : UINT {
@@ -83,13 +86,23 @@ class CJobBookDlg : public CDialog {
     bool IsListedByScheduler(HGLOBAL hJob);
     void OnJobEnded(HGLOBAL hJob);
     void OnJobReplaced(HGLOBAL oldJob, HGLOBAL newJob);
-    // Gives every scheduler record that named a saved job the number of its new place.
-    void RenumberRunningRecords(const int16_t* newNumbers, int oldCount);
+    // What the commit leaves to send once the file's lock is let go: shown jobs whose boards
+    // must show their new record, waiting jobs that no longer start by time.
+    struct RunningUpdates {
+        std::vector<HGLOBAL> edited;
+        std::vector<HGLOBAL> leaving;
+    };
+    // Every scheduler record that names a saved job takes the number of its new place, and the
+    // book's version of a job the book changed.
+    void UpdateRunningJobs(const jobbook::CommitPlan& plan, RunningUpdates& updates);
     HWND Scheduler() const;
     void Message(const char* text);
 
     CWnd* m_pScheduler;
     HINSTANCE m_hCtl3d;
+    // The file as the book read it, and each saved item's place in it.
+    std::vector<JOBRECORD> m_loaded;
+    std::map<HGLOBAL, int16_t> m_loadedIndex;
     bool m_bRecordsFreed = false;
     bool m_bNoMemoryShown = false;
 };

@@ -3,12 +3,14 @@
 
 #include "jobbook/CJobInfoDlg.h"
 #include "scheduler/AppTitle.h"
+#include "jobbook/CommitPlan.h"
 #include "store/jobfile_commit.h"
 #include "store/korva2.h"
 #include "store/recordlock.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -20,32 +22,7 @@ enum : UINT {
     WM_KOR_TIMEAT = WM_USER + 107,
     WM_KOR_RUNNOW = WM_USER + 108,
     WM_KOR_STOPJOB = WM_USER + 109,
-};
-
-// The kept records, locked while the new file is written.
-class LockedRecords {
-  public:
-    ~LockedRecords() {
-        for (const HGLOBAL block : m_blocks)
-            GlobalUnlock(block);
-    }
-    bool Add(HGLOBAL block) {
-        if (!korva2::IsRecordBlock(block))
-            return false;
-        auto* record = static_cast<JOBRECORD*>(GlobalLock(block));
-        if (!record)
-            return false;
-        m_blocks.push_back(block);
-        m_records.push_back(record);
-        return true;
-    }
-    JOBRECORD* const* data() const { return m_records.data(); }
-    int16_t size() const { return int16_t(m_records.size()); }
-    JOBRECORD* back() const { return m_records.back(); }
-
-  private:
-    std::vector<HGLOBAL> m_blocks;
-    std::vector<JOBRECORD*> m_records;
+    WM_KOR_EDITED = WM_USER + 112,
 };
 
 } // namespace
@@ -59,46 +36,59 @@ void CJobBookDlg::SaveFileRecord(JOBITEM* item) {
 }
 
 void CJobBookDlg::OnOK() {
-    // Where each job of the old file goes: its new place, or -1 when it is deleted.
-    std::vector<int16_t> newNumbers;
-    auto place = [&](int16_t oldNumber, int16_t newNumber) {
-        if (oldNumber < 0)
-            return;
-        if (size_t(oldNumber) >= newNumbers.size())
-            newNumbers.resize(size_t(oldNumber) + 1, JOB_RECORD_NEW);
-        newNumbers[size_t(oldNumber)] = newNumber;
-    };
+    RunningUpdates updates;
+    bool written = false;
     {
-        LockedRecords kept;
+        // Read, merge and write under one hold of the file's lock: nothing another program
+        // saves meanwhile is lost, and a board saving meanwhile waits for its new number.
+        korva2::JobFileUpdate file(kJobFile);
+        std::vector<JOBRECORD> current;
+        // As when the book was opened, a read error leaves the records read until then.
+        file.Read(current);
+        std::vector<JOBRECORD> versions(size_t(m_pFileList->GetSize()));
+        std::vector<jobbook::BookRecord> book;
         JOBITEM item;
         for (int i = 0; i < m_pFileList->GetSize(); ++i) {
             if (!m_pFileList->GetItem(i, &item))
                 continue;
-            if (item.Mark == MARK_DELETE) {
-                const korva2::RecordLock record(item.JobHandle);
-                if (record)
-                    place(record->RecordNo, JOB_RECORD_NEW);
+            const auto loaded = m_loadedIndex.find(item.JobHandle);
+            if (loaded == m_loadedIndex.end())
                 continue;
-            }
-            SaveFileRecord(&item);
-            if (!kept.Add(item.JobHandle)) {
-                // A kept job that cannot be written would be lost: the old file stays.
-                jobbook::ReportNoMemory(m_hWnd);
-                return;
-            }
-            // The commit numbers the records anew, as appending them one by one would.
-            place(kept.back()->RecordNo, int16_t(kept.size() - 1));
+            const bool deleted = item.Mark == MARK_DELETE;
+            if (!deleted)
+                SaveFileRecord(&item);
+            const korva2::RecordLock record(item.JobHandle);
+            if (record)
+                versions[size_t(i)] = *record;
+            book.push_back({loaded->second, deleted, record ? &versions[size_t(i)] : nullptr});
         }
-        // The new file replaces the old one whole, or not at all.
-        if (korva2::CommitJobFile(kJobFile, kept.data(), kept.size()) != 1) {
-            char text[256] = {};
-            GETFILEERRORSTRING(text);
-            Message(text);
-            return; // the old file stands; the book stays open with every change
-        }
+        jobbook::CommitPlan plan = jobbook::PlanCommit(m_loaded, book, current);
+        std::vector<JOBRECORD*> records;
+        for (JOBRECORD& record : plan.records)
+            records.push_back(&record);
+        written = file.Commit(records.data(), int16_t(records.size())) == 1;
+        if (written)
+            UpdateRunningJobs(plan, updates);
     }
-    RenumberRunningRecords(newNumbers.data(), int(newNumbers.size()));
+    if (!written) {
+        char text[256] = {};
+        GETFILEERRORSTRING(text);
+        Message(text);
+        return; // the old file stands; the book stays open with every change
+    }
+    // The running view's own requests decide over the jobs they name.
+    std::map<HGLOBAL, int16_t> marks;
     JOBITEM item;
+    for (int i = 0; i < m_pStartList->GetSize(); ++i)
+        if (m_pStartList->GetItem(i, &item))
+            marks[item.JobHandle] = item.Mark;
+    for (const HGLOBAL hJob : updates.edited)
+        ::SendMessage(Scheduler(), WM_KOR_EDITED, WPARAM(hJob), 0);
+    for (const HGLOBAL hJob : updates.leaving) {
+        const auto mark = marks.find(hJob);
+        if (mark == marks.end() || (mark->second != MARK_RUN && mark->second != MARK_STOP))
+            RequestStop(hJob);
+    }
     for (int i = 0; i < m_pStartList->GetSize(); ++i) {
         if (!m_pStartList->GetItem(i, &item))
             continue;
@@ -112,18 +102,48 @@ void CJobBookDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-void CJobBookDlg::RenumberRunningRecords(const int16_t* newNumbers, int oldCount) {
-    // A board saves its job under its RecordNo; an old number would overwrite another job.
+void CJobBookDlg::UpdateRunningJobs(const jobbook::CommitPlan& plan, RunningUpdates& updates) {
     for (const UINT message : {WM_KOR_MSGAT, WM_KOR_TIMEAT})
         for (WPARAM index = 0;; ++index) {
             const HGLOBAL hJob = HGLOBAL(::SendMessage(Scheduler(), message, index, 0));
             if (!hJob)
                 break;
-            const korva2::RecordLock record(hJob);
-            if (!record || record->RecordNo < 0)
-                continue;
-            record->RecordNo =
-                record->RecordNo < oldCount ? newNumbers[record->RecordNo] : JOB_RECORD_NEW;
+            const bool shown = message == WM_KOR_MSGAT;
+            bool replaced = false;
+            {
+                const korva2::RecordLock record(hJob);
+                if (!record || record->RecordNo < 0)
+                    continue;
+                // A board saves its job under its RecordNo; an old number would overwrite
+                // another job.
+                const int16_t oldNumber = record->RecordNo;
+                const int16_t number = plan.NewNumber(oldNumber);
+                switch (plan.FateOf(oldNumber)) {
+                case jobbook::Fate::Deleted:
+                    // Saved by nobody again, not even appended as a new job.
+                    record->SaveFlag = 0;
+                    break;
+                case jobbook::Fate::Changed: {
+                    const JOBRECORD& version = plan.records[size_t(number)];
+                    if (shown && version.JobType != JOB_MESSAGE) {
+                        // As the board's own edit to a program job: it goes on with its
+                        // message, which must no longer be written over the saved job.
+                        record->SaveFlag = 0;
+                    } else {
+                        *record = version;
+                        replaced = true;
+                    }
+                    break;
+                }
+                case jobbook::Fate::Kept:
+                    break;
+                }
+                record->RecordNo = number;
+            }
+            if (replaced && shown)
+                updates.edited.push_back(hJob);
+            else if (replaced && !ISTIMER(hJob))
+                updates.leaving.push_back(hJob);
         }
 }
 

@@ -326,6 +326,14 @@ int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records) {
     records.clear();
     const JobFile file(fileName);
     LOCK_JOB_FILE(file);
+    return ReadRecordsLocked(fileName, records);
+}
+
+namespace detail {
+
+int16_t ReadRecordsLocked(const char* fileName, std::vector<JOBRECORD>& records) {
+    records.clear();
+    const JobFile file(fileName);
     uint8_t header[JOBFILE_HEADER_SIZE];
     const Descriptor fd(file.OpenChecked(header));
     if (!fd)
@@ -351,6 +359,8 @@ int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records) {
     }
     return 1;
 }
+
+} // namespace detail
 
 int16_t ReadCursor() {
     return g_cursor;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -52,15 +53,41 @@ int16_t Fail(const char* format, const char* name) {
 
 int16_t CommitJobFile(const char* fileName, JOBRECORD* const* records, int16_t count) {
     const char* name = fileName ? fileName : "";
+    FileLock lock(win16::SystemPath(name));
+    if (!lock.ok())
+        return Fail(OpenFailedText(), name);
+    return CommitRecordsLocked(fileName, records, count);
+}
+
+JobFileUpdate::JobFileUpdate(const char* fileName)
+    : m_name(fileName ? fileName : ""),
+      m_lock(std::make_unique<FileLock>(win16::SystemPath(m_name.c_str()))) {}
+
+JobFileUpdate::~JobFileUpdate() = default;
+
+int16_t JobFileUpdate::Read(std::vector<JOBRECORD>& records) {
+    records.clear();
+    if (!m_lock->ok())
+        return Fail(OpenFailedText(), m_name.c_str());
+    return ReadRecordsLocked(m_name.c_str(), records);
+}
+
+int16_t JobFileUpdate::Commit(JOBRECORD* const* records, int16_t count) {
+    if (!m_lock->ok())
+        return Fail(OpenFailedText(), m_name.c_str());
+    return CommitRecordsLocked(m_name.c_str(), records, count);
+}
+
+namespace detail {
+
+int16_t CommitRecordsLocked(const char* fileName, JOBRECORD* const* records, int16_t count) {
+    const char* name = fileName ? fileName : "";
     if (count < 0 || (count > 0 && !records))
         return Fail(OutputFailedText(), name);
     for (int16_t i = 0; i < count; ++i)
         if (!records[i])
             return Fail(OutputFailedText(), name);
     const std::string path = win16::SystemPath(name);
-    FileLock lock(path);
-    if (!lock.ok())
-        return Fail(OpenFailedText(), name);
 
     // The whole file in memory first: one write, and nothing on disk until it is complete.
     std::vector<uint8_t> bytes(size_t(RecordOffset(count)));
@@ -93,4 +120,5 @@ int16_t CommitJobFile(const char* fileName, JOBRECORD* const* records, int16_t c
     return 1;
 }
 
+} // namespace detail
 } // namespace korva2

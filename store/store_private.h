@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace korva2::detail {
 
@@ -28,6 +29,11 @@ const char* OutputFailedText();
 void EncodeRecord(const JOBRECORD& record, uint8_t (&out)[JOBFILE_RECORD_SIZE]);
 void DecodeRecord(const uint8_t (&in)[JOBFILE_RECORD_SIZE], JOBRECORD* record);
 void ClearReserved(JOBRECORD* record);
+
+// ReadJobFile's work for a caller that already holds the file's lock.
+int16_t ReadRecordsLocked(const char* fileName, std::vector<JOBRECORD>& records);
+// CommitJobFile's work for a caller that already holds the file's lock.
+int16_t CommitRecordsLocked(const char* fileName, JOBRECORD* const* records, int16_t count);
 
 // A 16-bit value as its two little-endian bytes.
 void PutLE16(uint8_t* p, int16_t value);

@@ -477,3 +477,122 @@ TEST_F(BookTest, AJobWithoutMemoryForItsRecordIsLeftOutWithOneMessage) {
 }
 
 } // namespace
+
+namespace {
+
+// Another program saving into the job file while the book is open: a board's edit (an
+// overwrite) or a new job (an append).
+void SaveBeside(JOBRECORD record, int16_t number) {
+    record.RecordNo = number;
+    ASSERT_EQ(KORFILESAVE(kJobFile, &record), 1);
+}
+
+TEST_F(BookTest, TheCommitKeepsWhatOthersSavedWhileTheBookWasOpen) {
+    WriteJobFile({MessageJob("a"), MessageJob("b"), MessageJob("c"), MessageJob("d")});
+    JOBRECORD appended = ProgramJob("true");
+    appended.AutoStart = 0;
+    // The appended job already waits under its number, as a job handed to the scheduler does.
+    JOBRECORD waitingAppended = appended;
+    waitingAppended.RecordNo = 4;
+    const HGLOBAL waiting = Running(false, waitingAppended);
+    g_editor = [](JOBRECORD& r) {
+        std::strcpy(r.MessageText, "b by the book");
+        return true;
+    };
+    Run([&](CScriptedBook& book) {
+        SaveBeside(MessageJob("a by its board"), 0);
+        SaveBeside(MessageJob("b by its board"), 1);
+        SaveBeside(appended, JOB_RECORD_NEW);
+        book.Select(1);
+        book.Click(B_EDIT);
+        book.Select(2);
+        book.Click(B_DELETE);
+        book.Select(3);
+        book.Click(B_AUTO);
+        book.Click(IDOK);
+    });
+    const auto back = ReadJobFile();
+    std::vector<std::string> texts;
+    for (const JOBRECORD& r : back)
+        texts.push_back(Text(r));
+    // Untouched by the book: the file's version; changed or deleted by it: the book's.
+    EXPECT_EQ(texts, (std::vector<std::string>{"a by its board", "b by the book", "d", "true"}));
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[2].AutoStart, 1);
+    EXPECT_EQ(back[3].AutoStart, 0);
+    EXPECT_EQ(RecordOf(waiting).RecordNo, 3);
+}
+
+TEST_F(BookTest, TheCommitGivesTheBooksVersionToEveryRunningCopyOfTheJob) {
+    JOBRECORD timed = MessageJob("元の文です");
+    timed.TimerFlag = 1;
+    timed.StartKind[0] = START_HOURLY;
+    timed.StartMinute[0] = 30;
+    JOBRECORD switched = timed;
+    std::strcpy(switched.MessageText, "switched");
+    WriteJobFile({MessageJob("gone"), timed, switched, ProgramJob("/bin/p"), MessageJob("same")});
+    auto copyOf = [](JOBRECORD r, int16_t number) {
+        r.RecordNo = number;
+        return r;
+    };
+    const HGLOBAL shownGone = Running(true, copyOf(MessageJob("gone"), 0));
+    const HGLOBAL shownEdited = Running(true, copyOf(timed, 1));
+    const HGLOBAL shownSame = Running(true, copyOf(MessageJob("same"), 4));
+    const HGLOBAL waitingGone = Running(false, copyOf(MessageJob("gone"), 0));
+    const HGLOBAL waitingEdited = Running(false, copyOf(timed, 1));
+    const HGLOBAL waitingOff = Running(false, copyOf(switched, 2));
+    const HGLOBAL waitingOffRun = Running(false, copyOf(switched, 2));
+    JOBRECORD message = MessageJob("still shown");
+    const HGLOBAL shownNowProgram = Running(true, copyOf(message, 3));
+    g_editor = [](JOBRECORD& r) {
+        if (r.JobType == JOB_PROGRAM)
+            std::strcpy(r.ProgramName, "/bin/q");
+        else
+            std::strcpy(r.MessageText, SJ("編集した文です"));
+        return true;
+    };
+    Run([&](CScriptedBook& book) {
+        book.Select(0);
+        book.Click(B_DELETE);
+        book.Select(1);
+        book.Click(B_EDIT);
+        book.Select(2);
+        book.Click(B_TIMER); // ﾀｲﾏｰOFF
+        book.Select(3);
+        book.Click(B_EDIT);
+        // The running view's own run request for one waiting copy still holds.
+        book.Click(R_RUN);
+        const int row = book.m_pStartList->FindJob(waitingOffRun);
+        ASSERT_GE(row, 0);
+        book.Select(row);
+        book.Click(B_TIMER);
+        book.Click(IDOK);
+    });
+    ASSERT_EQ(ReadJobFile().size(), 4u);
+    // A deleted job keeps running but is saved by nobody again.
+    for (const HGLOBAL h : {shownGone, waitingGone}) {
+        EXPECT_EQ(RecordOf(h).RecordNo, JOB_RECORD_NEW);
+        EXPECT_EQ(RecordOf(h).SaveFlag, 0);
+    }
+    // The edited job's waiting copy and its board take the new text under the new number.
+    for (const HGLOBAL h : {shownEdited, waitingEdited}) {
+        EXPECT_STREQ(RecordOf(h).MessageText, SJ("編集した文です"));
+        EXPECT_EQ(RecordOf(h).RecordNo, 0);
+        EXPECT_EQ(RecordOf(h).SaveFlag, 1);
+    }
+    EXPECT_EQ(RecordOf(waitingOff).TimerFlag, 0);
+    EXPECT_EQ(RecordOf(waitingOff).RecordNo, 1);
+    // A board whose saved job became a program job goes on with its message, unsaved.
+    EXPECT_STREQ(RecordOf(shownNowProgram).MessageText, "still shown");
+    EXPECT_EQ(RecordOf(shownNowProgram).SaveFlag, 0);
+    EXPECT_EQ(RecordOf(shownNowProgram).RecordNo, 2);
+    EXPECT_EQ(RecordOf(shownSame).RecordNo, 3);
+    EXPECT_STREQ(RecordOf(shownSame).MessageText, "same");
+    // The board of the edited job is told; the job no longer timed leaves the waiting list.
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shownEdited},
+                                                     {WM_USER + 109, waitingOff},
+                                                     {WM_USER + 108, waitingOffRun}}));
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 // The job book in the real kormain on a private desktop: opened by the LIST button and by the
-// system menu, its switches, marks and run request reaching the job file and the scheduler.
+// system menu, its switches, marks and run request reaching the job file and the scheduler, and
+// its commit beside korjob and the scheduler's waiting jobs.
 #include "../scheduler/scheduler_support.h"
+#include "../support/run_program.h"
 #include "store/jobrecord.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
@@ -100,6 +102,46 @@ class KormainBookShownTest : public KormainBookTest {
         KormainBookTest::SetUp();
     }
 };
+
+// A second waiting job before the others.
+class KormainBookTwoWaitingTest : public KormainBookTest {
+  protected:
+    void SetUp() override {
+        jobs_.insert(jobs_.begin(), Job(JOB_MESSAGE, "first", 1, true));
+        KormainBookTest::SetUp();
+    }
+};
+
+TEST_F(KormainBookTwoWaitingTest, SwitchingATimerOffTakesItsJobOutOfTheWaitingList) {
+    const HGLOBAL first = HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0));
+    const HGLOBAL two = HGLOBAL(SendMessage(main_, WM_USER + 107, 1, 0));
+    ASSERT_NE(first, 0);
+    ASSERT_NE(two, 0);
+    const HWND book = Open(WM_COMMAND);
+    ASSERT_NE(book, 0);
+    Click(book, 148); // the first row: ﾀｲﾏｰOFF
+    Click(book, IDOK);
+    ASSERT_TRUE(Closed(book));
+    EXPECT_EQ(Saved().at(0).TimerFlag, 0);
+    EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0)), two);
+    EXPECT_EQ(SendMessage(main_, WM_USER + 107, 1, 0), 0);
+}
+
+TEST_F(KormainBookTest, AJobAddedWithKorjobWhileTheBookIsOpenOutlivesItsCommit) {
+    const HWND book = Open(WM_COMMAND);
+    ASSERT_NE(book, 0);
+    const auto added =
+        spawntest::Run({std::string(BIN_DIR) + "/korjob", "add-program", "true", "--no-auto"});
+    ASSERT_EQ(added.code, 0) << added.err;
+    Click(book, 122); // the first job goes
+    Click(book, IDOK);
+    ASSERT_TRUE(Closed(book));
+    const auto saved = Saved();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_STREQ(saved[0].MessageText, "two");
+    EXPECT_STREQ(saved[1].ProgramName, "/bin/true");
+    EXPECT_STREQ(saved[2].ProgramName, "true");
+}
 
 TEST_F(KormainBookTest, TheListButtonOpensTheBookAndItsCommitReachesFileAndScheduler) {
     const HGLOBAL waiting = HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0));

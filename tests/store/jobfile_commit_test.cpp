@@ -1,5 +1,6 @@
 // Tests of store/jobfile_commit.cpp: the new file equals appending its records one by one, a
-// failed commit leaves the old file, and a commit killed at any moment loses no job.
+// failed commit leaves the old file, a commit killed at any moment loses no job, and a read and
+// commit under one hold of the lock lose nothing another process saves meanwhile.
 #include "jobfile_commit.h"
 #include "korva2.h"
 
@@ -144,6 +145,33 @@ TEST(CommitJobFile, ACommitKilledAtAnyMomentLeavesTheOldSetOrTheNewOneWhole) {
     std::printf("kills leaving the old set: %d, the new set: %d\n", seen[0], seen[1]);
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
+}
+
+TEST(JobFileUpdate, ASaveFromAnotherProcessWaitsForTheCommitAndLandsInTheNewFile) {
+    std::vector<JOBRECORD> jobs = {Job("a"), Job("b")};
+    std::vector<JOBRECORD*> records = {&jobs[0], &jobs[1]};
+    ASSERT_EQ(korva2::CommitJobFile(kFile, records.data(), 2), 1);
+    const std::string peer = std::string(PEER_DIR) + "/store_appender_peer";
+    std::vector<char*> argv = {const_cast<char*>(peer.c_str()), const_cast<char*>(kFile),
+                               const_cast<char*>("added"), const_cast<char*>("1"), nullptr};
+    pid_t saver = 0;
+    {
+        korva2::JobFileUpdate update(kFile);
+        std::vector<JOBRECORD> now;
+        ASSERT_EQ(update.Read(now), 1);
+        ASSERT_EQ(now.size(), 2u);
+        ASSERT_EQ(posix_spawn(&saver, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        // Room for the saver to reach the lock; it cannot pass it while the update lives.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(waitpid(saver, nullptr, WNOHANG), 0);
+        std::vector<JOBRECORD*> reversed = {&now[1], &now[0]};
+        ASSERT_EQ(update.Commit(reversed.data(), 2), 1);
+        EXPECT_EQ(now[1].RecordNo, 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Texts(kFile), (std::vector<std::string>{"b", "a", "added 0"}));
 }
 
 } // namespace
