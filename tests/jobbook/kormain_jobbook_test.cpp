@@ -125,11 +125,14 @@ TEST_F(KormainBookTest, TheListButtonOpensTheBookAndItsCommitReachesFileAndSched
     EXPECT_EQ(saved[0].TimerFlag, 1);
     EXPECT_STREQ(saved[1].MessageText, "two");
     EXPECT_STREQ(saved[2].ProgramName, "/bin/true");
-    // The waiting job was started: in debug mode it is listed as shown, with its box.
-    EXPECT_EQ(SendMessage(main_, WM_USER + 107, 0, 0), 0);
-    EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 106, 0, 0)), waiting);
+    // The waiting job was started: in debug mode its copy is listed as shown, with its box,
+    // and the job waits on for its start time.
+    EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0)), waiting);
+    const HGLOBAL shown = HGLOBAL(SendMessage(main_, WM_USER + 106, 0, 0));
+    ASSERT_NE(shown, 0);
+    EXPECT_NE(shown, waiting);
     char debug[64];
-    std::snprintf(debug, sizeof debug, "[DEBUG] hOption %04x", unsigned(waiting));
+    std::snprintf(debug, sizeof debug, "[DEBUG] hOption %04x", unsigned(shown));
     const auto boxes = MessageBoxLog();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), std::string("情報\t") + debug);
