@@ -47,7 +47,7 @@ inline constexpr char kMainClassName[] = "Korva2MainClass";
 inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
 inline constexpr char kBoardProgram[] = "korbord.exe";
 inline constexpr UINT kScanTimer = 1;
-inline constexpr UINT kScanInterval = 5000;  // milliseconds
+inline constexpr UINT kScanInterval = 5000; // milliseconds
 inline constexpr UINT kBoardWatchTimer = 2;
 inline constexpr UINT kBoardWatchInterval = 2000; // milliseconds between looks for dead boards
 
@@ -155,6 +155,23 @@ class CMainFrame : public CFrameWnd {
     static long MinuteOf(std::tm time);
     bool m_bWatchingBoards = false;
     std::map<HGLOBAL, long> m_heldMinute;
+    // A job with start times stays waiting when it starts: its board shows a copy, linked to
+    // the waiting record (0 once that is dropped) so that no second board of it starts while
+    // the first shows.
+    void RunWaitingJobNow(int index);
+    BOOL StartCopyOf(HGLOBAL hJob);
+    bool IsShowingCopyOf(HGLOBAL hJob);
+    // The waiting record a shown copy was made from, while it still waits (or 0).
+    HGLOBAL WaitingJobOf(HGLOBAL hShown);
+    bool IsCopyOfWaitingJob(HGLOBAL hShown);
+    // A board's record was replaced: the link follows, or the job stops waiting without timer.
+    void FollowReplacedCopy(HGLOBAL hOld, HGLOBAL hNew);
+    // A waiting record leaves the list: its hold and its links go.
+    void ForgetWaitingJob(HGLOBAL hJob);
+    std::map<HGLOBAL, HGLOBAL> m_waitingOfShown;
+    // A new shareable block with the record of hJob (0 when none can be had).
+    static HGLOBAL CopyJob(HGLOBAL hJob);
+    static bool CopyRecordInto(HGLOBAL hSource, HGLOBAL hTarget);
     // The bar's items at the top of the system menu, with their check marks.
     void BuildSystemMenu();
 

@@ -76,6 +76,10 @@ void CMainFrame::RunProgramJob(HGLOBAL hJob) {
 }
 
 void CMainFrame::AddTimerJob(HGLOBAL hJob) {
+    // Boards still linked to a freed block of this handle show another job.
+    for (auto& link : m_waitingOfShown)
+        if (link.second == hJob)
+            link.second = 0;
     m_pTimeGlobal->Add(hJob);
     if (m_nTimerID != -1)
         return;
@@ -96,20 +100,18 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     const long minute = MinuteOf(m_scanTime);
     int i = 0;
     while (i < m_pTimeGlobal->GetSize()) {
-        const HGLOBAL hJob = m_pTimeGlobal->GetAt(i);
-        if (IsHeldThisMinute(hJob, minute) || !IsTimeMatched(hJob)) {
-            ++i;
+        const HGLOBAL hJob = m_pTimeGlobal->GetAt(i++);
+        if (IsHeldThisMinute(hJob, minute) || IsShowingCopyOf(hJob) || !IsTimeMatched(hJob))
             continue;
-        }
-        m_pTimeGlobal->Remove(i);
+        // A matching job has start times that come again: it stays waiting, held for this
+        // minute before anything below can run another scan.
+        m_heldMinute[hJob] = minute;
         if (ISEXECUTEMSG(hJob)) {
             CloseScreenSaver();
-            if (!StartMessageJob(hJob)) {
-                GlobalFree(hJob);
+            if (!StartCopyOf(hJob))
                 return; // the rest wait for the next tick
-            }
         } else {
-            RunProgramJob(hJob);
+            StartProgramJob(hJob);
         }
     }
 }
@@ -144,6 +146,7 @@ void CMainFrame::RemoveShownJob(int index) {
     // A job shown in debug mode has no entry in "Korbord HWND".
     if (index < m_pBoardGlobal->GetSize())
         m_pBoardGlobal->Remove(index);
+    m_waitingOfShown.erase(m_pMsgGlobal->GetAt(index));
     m_pMsgGlobal->Remove(index);
 }
 

@@ -17,15 +17,6 @@ WORD Word(uintptr_t value) {
     return WORD(value & 0xFFFF);
 }
 
-// Removes the first entry equal to value; false when there was none.
-bool RemoveValue(CGlobal* list, WORD value) {
-    const int index = list->Find(value);
-    if (index < 0)
-        return false;
-    list->Remove(index);
-    return true;
-}
-
 // The entry at index, 0 when the list is shorter (no report: a missing board is normal).
 WORD EntryOrZero(CGlobal* list, int index) {
     return index >= 0 && index < list->GetSize() ? list->GetAt(index) : 0;
@@ -57,8 +48,10 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
                 ::SendMessage(m_pJobBook->m_hWnd, message, 0, lParam);
             // The job book's loop may have moved the entry: look for it again.
             const int index = m_pMsgGlobal->Find(oldJob);
-            if (index >= 0)
+            if (index >= 0) {
                 m_pMsgGlobal->Modify(index, newJob);
+                FollowReplacedCopy(oldJob, newJob);
+            }
         }
         *pResult = 1;
         return TRUE;
@@ -87,15 +80,9 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         *pResult = EntryOrZero(m_pTimeGlobal, wParam);
         return TRUE;
     case WM_KOR_RUNNOW: {
-        if (RemoveValue(m_pTimeGlobal, wParam)) {
-            const HGLOBAL hJob = wParam;
-            if (ISEXECUTEMSG(hJob)) {
-                if (!StartMessageJob(hJob))
-                    GlobalFree(hJob);
-            } else {
-                RunProgramJob(hJob);
-            }
-        }
+        const int index = m_pTimeGlobal->Find(wParam);
+        if (index >= 0)
+            RunWaitingJobNow(index);
         *pResult = 0;
         return TRUE;
     }
@@ -117,6 +104,7 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         if (waiting >= 0) {
             GlobalFree(wParam);
             m_pTimeGlobal->Remove(waiting);
+            ForgetWaitingJob(wParam);
             *pResult = 0;
             return TRUE;
         }
@@ -126,27 +114,20 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_KOR_HANDOVER: {
         const int index = m_pMsgGlobal->Find(wParam);
         if (index >= 0) {
+            const HGLOBAL waiting = WaitingJobOf(wParam);
             // The board leaves without an end notice, so its window goes with its job.
             RemoveShownJob(index);
-            // The sender keeps its block; the waiting list gets a copy of our own.
-            const HGLOBAL copy = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-            bool copied = false;
-            {
-                const korva2::RecordLock source(wParam);
-                const korva2::RecordLock target(copy);
-                if (source && target) {
-                    std::memcpy(&*target, &*source, JOBRECORD_SIZE);
-                    copied = true;
-                }
+            // The sender keeps its block. A copy of a job that still waits gives that job its
+            // new version, held as it was; otherwise the waiting list gets a copy of our own.
+            if (waiting && CopyRecordInto(wParam, waiting)) {
+                *pResult = 1;
+                return TRUE;
             }
-            if (copied) {
+            if (const HGLOBAL copy = CopyJob(wParam))
                 AddTimerJob(copy);
-            } else {
-                if (copy)
-                    GlobalFree(copy);
+            else
                 ::MessageBox(m_hWnd, "CMainFrame::OnHandOver GlobalAlloc ERROR",
                              scheduler::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
-            }
         }
         *pResult = 1;
         return TRUE;

@@ -22,6 +22,7 @@ void CMainFrame::ReapDeadBoards() {
             continue;
         }
         const HGLOBAL hJob = i < m_pMsgGlobal->GetSize() ? m_pMsgGlobal->GetAt(i) : 0;
+        const bool copy = hJob && IsCopyOfWaitingJob(hJob);
         if (hJob)
             RemoveShownJob(i);
         else
@@ -34,7 +35,8 @@ void CMainFrame::ReapDeadBoards() {
             ::SendMessage(m_pJobBook->m_hWnd, WM_KOR_BOARDEND, hJob, MAKELPARAM(board, 0));
         if (GlobalSize(hJob) == 0)
             continue;
-        if (ISTIMER(hJob)) {
+        // A copy's job is waiting already (or was dropped).
+        if (ISTIMER(hJob) && !copy) {
             // Back to waiting, as a hand-over would do, but not again in the minute it was
             // reaped: a board that keeps crashing must not be restarted every few seconds.
             m_heldMinute[hJob] = MinuteOf(CurrentTime());
@@ -53,10 +55,8 @@ bool CMainFrame::IsHeldThisMinute(HGLOBAL hJob, long minute) {
     const auto held = m_heldMinute.find(hJob);
     if (held == m_heldMinute.end())
         return false;
-    if (held->second == minute)
-        return true;
-    m_heldMinute.erase(held);
-    return false;
+    // Kept after its minute: a clock set back into it does not start the job again.
+    return held->second == minute;
 }
 
 long CMainFrame::MinuteOf(std::tm time) {

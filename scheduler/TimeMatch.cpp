@@ -42,4 +42,11 @@ bool IsTimeMatched(const JOBRECORD& record, const std::tm& now) {
     return IsTimeMatched(slots, now);
 }
 
+bool HasStartTimes(const JOBRECORD& record) {
+    for (const int16_t kind : record.StartKind)
+        if (kind >= START_YEARLY && kind <= START_HOURLY)
+            return true;
+    return false;
+}
+
 } // namespace scheduler

@@ -32,4 +32,8 @@ StartCondition ReadStartCondition(const JOBRECORD& record, int slot);
 // The ten slots of a locked job record.
 bool IsTimeMatched(const JOBRECORD& record, const std::tm& now);
 
+// Whether a slot holds a condition of a kind that can match: such a job starts again and
+// again, so it waits on after each start.
+bool HasStartTimes(const JOBRECORD& record);
+
 } // namespace scheduler

@@ -3,6 +3,7 @@
 // its commit beside korjob and the scheduler's waiting jobs.
 #include "../scheduler/scheduler_support.h"
 #include "../support/run_program.h"
+#include "faked_clock.h"
 #include "store/jobrecord.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
@@ -56,8 +57,16 @@ class KormainBookTest : public testing::Test {
         // Debug mode: a message job started from the book shows a box instead of a board.
         pid_ = fork();
         if (pid_ == 0) {
-            const std::string kormain = std::string(BIN_DIR) + "/kormain";
-            execl(kormain.c_str(), kormain.c_str(), "/D", nullptr);
+            std::vector<std::string> words;
+            if (!fakeTime_.empty())
+                words = testsupport::FakedClock(fakeTime_);
+            words.push_back(std::string(BIN_DIR) + "/kormain");
+            words.push_back("/D");
+            std::vector<char*> argv;
+            for (std::string& word : words)
+                argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
             _exit(127);
         }
         main_ = FindCreated();
@@ -90,6 +99,7 @@ class KormainBookTest : public testing::Test {
     std::vector<JOBRECORD> jobs_ = {Job(JOB_MESSAGE, "one", 0, false),
                                     Job(JOB_MESSAGE, "two", 1, true),
                                     Job(JOB_PROGRAM, "/bin/true", 0, false)};
+    std::string fakeTime_; // the scheduler's clock starts there when set
     pid_t pid_ = 0;
     HWND main_ = 0;
 };
@@ -167,11 +177,14 @@ TEST_F(KormainBookTest, TheListButtonOpensTheBookAndItsCommitReachesFileAndSched
     EXPECT_EQ(saved[0].TimerFlag, 1);
     EXPECT_STREQ(saved[1].MessageText, "two");
     EXPECT_STREQ(saved[2].ProgramName, "/bin/true");
-    // The waiting job was started: in debug mode it is listed as shown, with its box.
-    EXPECT_EQ(SendMessage(main_, WM_USER + 107, 0, 0), 0);
-    EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 106, 0, 0)), waiting);
+    // The waiting job was started: in debug mode its copy is listed as shown, with its box,
+    // and the job waits on for its start time.
+    EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0)), waiting);
+    const HGLOBAL shown = HGLOBAL(SendMessage(main_, WM_USER + 106, 0, 0));
+    ASSERT_NE(shown, 0);
+    EXPECT_NE(shown, waiting);
     char debug[64];
-    std::snprintf(debug, sizeof debug, "[DEBUG] hOption %04x", unsigned(waiting));
+    std::snprintf(debug, sizeof debug, "[DEBUG] hOption %04x", unsigned(shown));
     const auto boxes = MessageBoxLog();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), std::string("情報\t") + debug);
@@ -222,6 +235,48 @@ TEST_F(KormainBookShownTest, ABoardsEndReachesTheOpenBookThroughTheScheduler) {
     Click(book, IDCANCEL);
     ASSERT_TRUE(Closed(book));
     EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0)), waiting);
+}
+
+// A job that starts at 12:30 every hour, seen by a scheduler whose clock is just before.
+class KormainBookStartedTest : public KormainBookTest {
+  protected:
+    void SetUp() override {
+        JOBRECORD hourly = Job(JOB_MESSAGE, "hourly", 1, true);
+        hourly.StartMinute[0] = 30;
+        jobs_ = {hourly};
+        fakeTime_ = "2026-12-21 12:29:57";
+        KormainBookTest::SetUp();
+    }
+};
+
+TEST_F(KormainBookStartedTest, AJobThatStartedShowsInTheRunningViewAsWaitingAgain) {
+    const HGLOBAL waiting = HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0));
+    ASSERT_NE(waiting, 0);
+    HGLOBAL shown = 0;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (shown = HGLOBAL(SendMessage(main_, WM_USER + 106, 0, 0))); }));
+    EXPECT_NE(shown, waiting);
+    // Its board ends: the copy is no longer shown, the job itself still waits.
+    EXPECT_EQ(SendMessage(main_, WM_USER + 102, WPARAM(shown), 0), 1);
+    GlobalFree(shown); // as a board frees its record at its end
+    EXPECT_EQ(SendMessage(main_, WM_USER + 106, 0, 0), 0);
+    const HWND book = Open(WM_COMMAND);
+    ASSERT_NE(book, 0);
+    // The running view's first row is the waiting job: it may be run now.
+    Click(book, 105);
+    const size_t boxes = MessageBoxLog().size();
+    Click(book, 148);
+    EXPECT_EQ(MessageBoxLog().size(), boxes) << MessageBoxLog().back();
+    Click(book, IDOK);
+    ASSERT_TRUE(Closed(book));
+    EXPECT_EQ(HGLOBAL(SendMessage(main_, WM_USER + 107, 0, 0)), waiting);
+    EXPECT_EQ(SendMessage(main_, WM_USER + 107, 1, 0), 0);
+    const HGLOBAL again = HGLOBAL(SendMessage(main_, WM_USER + 106, 0, 0));
+    ASSERT_NE(again, 0);
+    EXPECT_NE(again, waiting);
+    char debug[64];
+    std::snprintf(debug, sizeof debug, "情報\t[DEBUG] hOption %04x", unsigned(again));
+    EXPECT_EQ(MessageBoxLog().back(), debug);
 }
 
 } // namespace

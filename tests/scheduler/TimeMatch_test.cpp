@@ -1,5 +1,6 @@
 // Start conditions against an injected local time: kinds, dates, leap days, impossible values.
 #include "scheduler/TimeMatch.h"
+#include "local_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -7,25 +8,10 @@
 #include <cstring>
 #include <vector>
 
+using schedtest::Clock;
 using scheduler::StartCondition;
 
 namespace {
-
-// The local time of a civil date as the scan would see it (month 0-11, weekday 0 = Sunday).
-std::tm Clock(int year, unsigned month, unsigned day, int hour, int minute) {
-    using namespace std::chrono;
-    const year_month_day date{std::chrono::year{year}, std::chrono::month{month},
-                              std::chrono::day{day}};
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = static_cast<int>(month) - 1;
-    tm.tm_mday = static_cast<int>(day);
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = 42;
-    tm.tm_wday = static_cast<int>(weekday{sys_days{date}}.c_encoding());
-    return tm;
-}
 
 void PutSlot(JOBRECORD& record, int slot, const StartCondition& c) {
     record.StartKind[slot] = c.kind;
@@ -125,4 +111,19 @@ TEST(TimeMatchTest, AnyConditionOfTheListMatches) {
     const std::vector<StartCondition> list = {{5, 0, 0, 0, 0, 0}, {4, 0, 0, 12, 30, 0}};
     EXPECT_TRUE(scheduler::IsTimeMatched(list, now));
     EXPECT_FALSE(scheduler::IsTimeMatched(list, Clock(2026, 12, 21, 12, 31)));
+}
+
+TEST(TimeMatchTest, AJobHasStartTimesWhenASlotHoldsAKindThatCanMatch) {
+    const struct {
+        int slot;
+        int16_t kind;
+        bool has;
+    } cases[] = {{0, START_NONE, false},  {0, 6, false},           {9, -1, false},
+                 {0, START_YEARLY, true}, {9, START_HOURLY, true}, {4, START_WEEKLY, true}};
+    for (const auto& c : cases) {
+        JOBRECORD record;
+        std::memset(&record, 0, sizeof record);
+        record.StartKind[c.slot] = c.kind;
+        EXPECT_EQ(scheduler::HasStartTimes(record), c.has) << "kind " << c.kind;
+    }
 }

@@ -393,25 +393,33 @@ TEST_F(KormainTest, DebugModeListsTheJobWithoutABoard) {
 }
 
 TEST_F(KormainTest, WaitingJobsRunNowStopAndAnswerByIndex) {
+    Job once = WaitingProgram("/usr/bin/touch ran-once");
+    once.start = {START_NONE, 0, 0, 0, 0, 0}; // waits for nothing but a run by hand
     WriteJobFile({WaitingProgram("/usr/bin/touch ran-1"), WaitingProgram("/usr/bin/touch ran-2"),
-                  WaitingProgram("/usr/bin/touch ran-3")});
+                  WaitingProgram("/usr/bin/touch ran-3"), once});
     const HWND main = StartAndFind({});
     ASSERT_NE(main, 0);
     const std::vector<WORD> waiting = List(main, kTimeAt);
-    ASSERT_EQ(waiting.size(), 3u);
-    EXPECT_EQ(SendMessage(main, kTimeAt, 3, 0), 0);
+    ASSERT_EQ(waiting.size(), 4u);
+    EXPECT_EQ(SendMessage(main, kTimeAt, 4, 0), 0);
     EXPECT_EQ(SendMessage(main, kTimeAt, 0xFFFF, 0), 0);
     EXPECT_EQ(SendMessage(main, kMsgAt, 0, 0), 0);
 
+    // A job with start times run by hand waits on for them.
     EXPECT_EQ(SendMessage(main, kRunNow, waiting[2], 0), 0);
     EXPECT_TRUE(WaitUntil([] { return fs::exists("ran-3"); }));
-    EXPECT_EQ(List(main, kTimeAt), (std::vector<WORD>{waiting[0], waiting[1]}));
-    EXPECT_EQ(GlobalSize(waiting[2]), 0u) << "a started program job's record is freed";
-    EXPECT_EQ(SendMessage(main, kRunNow, waiting[2], 0), 0) << "not waiting: nothing happens";
+    EXPECT_EQ(List(main, kTimeAt), waiting);
+    EXPECT_EQ(GlobalSize(waiting[2]), 917u);
+    // One without them leaves the list, and its started program's record is freed.
+    EXPECT_EQ(SendMessage(main, kRunNow, waiting[3], 0), 0);
+    EXPECT_TRUE(WaitUntil([] { return fs::exists("ran-once"); }));
+    EXPECT_EQ(List(main, kTimeAt), (std::vector<WORD>{waiting[0], waiting[1], waiting[2]}));
+    EXPECT_EQ(GlobalSize(waiting[3]), 0u);
+    EXPECT_EQ(SendMessage(main, kRunNow, waiting[3], 0), 0) << "not waiting: nothing happens";
 
     EXPECT_EQ(SendMessage(main, kStopJob, waiting[0], 0), 0);
     EXPECT_EQ(GlobalSize(waiting[0]), 0u) << "a stopped waiting job's record is freed";
-    EXPECT_EQ(List(main, kTimeAt), std::vector<WORD>{waiting[1]});
+    EXPECT_EQ(List(main, kTimeAt), (std::vector<WORD>{waiting[1], waiting[2]}));
     EXPECT_EQ(SendMessage(main, kStopJob, 0x7777, 0), 1);
     EXPECT_FALSE(fs::exists("ran-1"));
     EXPECT_FALSE(fs::exists("ran-2"));
@@ -420,20 +428,26 @@ TEST_F(KormainTest, WaitingJobsRunNowStopAndAnswerByIndex) {
     PostMessage(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(main); }));
     EXPECT_TRUE(WaitUntil([&] { return GlobalSize(waiting[1]) == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return GlobalSize(waiting[2]) == 0; }));
 }
 
-TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnce) {
+TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnceAndWaitsOn) {
     // Ticks every five seconds from 12:29:52: 12:29:57 is too early, 12:30:02 fires.
     WriteJobFile(
         {{JOB_PROGRAM, 1, "/bin/sh -c \"echo fired >> fired.log\"", {START_DAILY, 0, 0, 12, 30, 0}},
          {JOB_MESSAGE, 1, "board at 12:30", {START_DAILY, 0, 0, 12, 30, 0}}});
     const HWND main = StartAndFind(BoardArgs(), "2026-12-21 12:29:52");
     ASSERT_NE(main, 0);
-    ASSERT_EQ(List(main, kTimeAt).size(), 2u);
+    const std::vector<WORD> waiting = List(main, kTimeAt);
+    ASSERT_EQ(waiting.size(), 2u);
     ASSERT_TRUE(WaitUntil([] { return fs::exists("fired.log"); }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
-    EXPECT_EQ(List(main, kTimeAt), std::vector<WORD>{});
-    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{RecordOf(BoardEvents("started")[0])});
+    // Both wait for the next day; the board shows a copy of its own.
+    EXPECT_EQ(List(main, kTimeAt), waiting);
+    const WORD shown = WORD(RecordOf(BoardEvents("started")[0]));
+    EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{shown});
+    EXPECT_NE(shown, waiting[0]);
+    EXPECT_NE(shown, waiting[1]);
     // Three more ticks in the same minute start nothing again.
     std::this_thread::sleep_for(std::chrono::seconds(16));
     EXPECT_EQ(ReadLines("fired.log").size(), 1u);
@@ -518,7 +532,7 @@ static int ShownBoardWindows() {
     return count;
 }
 
-TEST_F(KormainTest, ABoardKilledWithoutItsNoticeLeavesTheListsAndItsTimerJobWaitsAgain) {
+TEST_F(KormainTest, ABoardKilledWithoutItsNoticeLeavesTheListsAndItsTimerJobStillWaits) {
     // A real board, started at its minute, never ending by itself.
     WriteJobFile({{JOB_MESSAGE, 1, "killed board", {START_HOURLY, 0, 0, 0, 30, 0}},
                   {JOB_MESSAGE, 1, "crashed board", {}}});
@@ -535,14 +549,14 @@ TEST_F(KormainTest, ABoardKilledWithoutItsNoticeLeavesTheListsAndItsTimerJobWait
     }
 
     ASSERT_TRUE(WaitUntil([&] { return List(main, kMsgAt).empty(); }));
-    // The timer job waits again, under the same record; the other one is gone and freed.
+    // The timer job still waits; both dead boards' records are freed, the timer job's being
+    // a copy of the waiting one.
     const std::vector<WORD> waiting = List(main, kTimeAt);
     ASSERT_EQ(waiting.size(), 1u);
     EXPECT_EQ(ISTIMER(waiting[0]), 1);
     for (WORD record : shown) {
-        if (record != waiting[0]) {
-            EXPECT_EQ(GlobalSize(record), 0u) << "nobody else frees a dead board's record";
-        }
+        EXPECT_NE(record, waiting[0]);
+        EXPECT_EQ(GlobalSize(record), 0u) << "nobody else frees a dead board's record";
     }
     // Not started again in the minute it came back.
     std::this_thread::sleep_for(std::chrono::seconds(6));

@@ -1,0 +1,306 @@
+// Jobs with start times wait on after each start, under a clock the test sets: every kind,
+// one start a minute, a board's copy, and the book's and boards' requests on such a job.
+#include "afx.h"
+#include "local_clock.h"
+#include "scheduler/CMainFrame.h"
+#include "scheduler_support.h"
+#include "store/jobrecord.h"
+#include "store/korva2.h"
+#include "win16/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace schedtest;
+
+CWinApp g_app;
+
+HGLOBAL NewBlock(const JOBRECORD& record) {
+    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    std::memcpy(GlobalLock(block), &record, JOBRECORD_SIZE);
+    GlobalUnlock(block);
+    return block;
+}
+
+JOBRECORD RecordOf(HGLOBAL block) {
+    JOBRECORD record;
+    std::memcpy(&record, GlobalLock(block), JOBRECORD_SIZE);
+    GlobalUnlock(block);
+    return record;
+}
+
+// A job waiting for the given conditions (kind, month, day, hour, minute, weekday each).
+JOBRECORD TimedJob(int16_t type, const std::vector<std::vector<int16_t>>& starts,
+                   const char* text = "job") {
+    JOBRECORD record;
+    korva2::FillNewRecord(&record);
+    record.JobType = type;
+    record.TimerFlag = 1;
+    std::strcpy(type == JOB_MESSAGE ? record.MessageText : record.ProgramName, text);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        record.StartKind[i] = starts[i][0];
+        record.StartMonth[i] = starts[i][1];
+        record.StartDay[i] = starts[i][2];
+        record.StartHour[i] = starts[i][3];
+        record.StartMinute[i] = starts[i][4];
+        record.StartWeekday[i] = starts[i][5];
+    }
+    return record;
+}
+
+// A frame whose clock the test sets and whose boards and programs are only noted: a board
+// lists its job as a real one does, under a window that does not exist.
+class RepeatFrame : public CMainFrame {
+  public:
+    std::tm now{};
+    bool boardsFail = false;
+    std::vector<HGLOBAL> boards;   // records boards were started with, failed ones too
+    std::vector<HGLOBAL> programs; // records programs were started from
+
+    ~RepeatFrame() override {
+        for (int i = 0; i < m_pTimeGlobal->GetSize(); ++i)
+            GlobalFree(m_pTimeGlobal->GetAt(i));
+        for (int i = 0; i < m_pMsgGlobal->GetSize(); ++i)
+            GlobalFree(m_pMsgGlobal->GetAt(i));
+    }
+    HGLOBAL Wait(const JOBRECORD& record) {
+        const HGLOBAL block = NewBlock(record);
+        m_pTimeGlobal->Add(block);
+        return block;
+    }
+    void Tick(const std::tm& at) {
+        now = at;
+        OnTimer(kScanTimer);
+    }
+    // The user closes a board: its end notice, then the board frees its record.
+    void EndBoard(HGLOBAL shown) {
+        EXPECT_EQ(WindowProc(WM_USER + 102, shown, 0), 1);
+        GlobalFree(shown);
+    }
+    void ReapDeadBoards() { OnTimer(kBoardWatchTimer); }
+    std::vector<WORD> Waiting() { return Entries(m_pTimeGlobal); }
+    std::vector<WORD> Shown() { return Entries(m_pMsgGlobal); }
+
+    BOOL StartMessageJob(HGLOBAL hJob) override {
+        boards.push_back(hJob);
+        if (boardsFail)
+            return FALSE;
+        m_pMsgGlobal->Add(hJob);
+        m_pBoardGlobal->Add(WORD(0x0700 + boards.size()));
+        return TRUE;
+    }
+    BOOL StartProgramJob(HGLOBAL hJob) override {
+        programs.push_back(hJob);
+        return TRUE;
+    }
+
+  protected:
+    std::tm CurrentTime() override { return now; }
+
+  private:
+    static std::vector<WORD> Entries(CGlobal* list) {
+        std::vector<WORD> out;
+        for (int i = 0; i < list->GetSize(); ++i)
+            out.push_back(list->GetAt(i));
+        return out;
+    }
+};
+
+class RepeatTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static char name[] = "repeat-test";
+        static char* argv[] = {name, nullptr};
+        g_app.InitFromPlatform(1, argv);
+    }
+};
+
+TEST_F(RepeatTest, EveryKindStartsAgainAtItsNextTimeAndOnceInTheMinuteItStarted) {
+    // 2026-12-21 is a Monday.
+    const struct {
+        std::vector<int16_t> start;
+        std::tm first, next;
+    } cases[] = {
+        {{START_YEARLY, 12, 21, 12, 30, 0},
+         Clock(2026, 12, 21, 12, 30, 2),
+         Clock(2027, 12, 21, 12, 30, 2)},
+        {{START_MONTHLY, 0, 21, 12, 30, 0},
+         Clock(2026, 12, 21, 12, 30, 2),
+         Clock(2027, 1, 21, 12, 30, 2)},
+        {{START_WEEKLY, 0, 0, 12, 30, 1},
+         Clock(2026, 12, 21, 12, 30, 2),
+         Clock(2026, 12, 28, 12, 30, 2)},
+        {{START_DAILY, 0, 0, 12, 30, 0},
+         Clock(2026, 12, 21, 12, 30, 2),
+         Clock(2026, 12, 22, 12, 30, 2)},
+        {{START_HOURLY, 0, 0, 0, 30, 0},
+         Clock(2026, 12, 21, 12, 30, 2),
+         Clock(2026, 12, 21, 13, 30, 2)},
+    };
+    for (const auto& c : cases) {
+        RepeatFrame frame;
+        const HGLOBAL job = frame.Wait(TimedJob(JOB_PROGRAM, {c.start}));
+        std::tm later = c.first, setBack = c.first, nextLater = c.next;
+        later.tm_sec = 7;
+        setBack.tm_sec = 50;
+        nextLater.tm_sec = 40;
+        frame.Tick(c.first);
+        frame.Tick(later);
+        frame.Tick(Clock(2026, 12, 21, 12, 31, 2));
+        frame.Tick(setBack); // the clock is set back into the minute it started
+        EXPECT_EQ(frame.programs.size(), 1u) << "kind " << c.start[0];
+        frame.Tick(c.next);
+        frame.Tick(nextLater);
+        EXPECT_EQ(frame.programs, (std::vector<HGLOBAL>{job, job})) << "kind " << c.start[0];
+        EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job}) << "kind " << c.start[0];
+    }
+}
+
+TEST_F(RepeatTest, TenHourlyConditionsStartInTenConsecutiveMinutes) {
+    RepeatFrame frame;
+    std::vector<std::vector<int16_t>> starts;
+    for (int16_t minute = 0; minute < 10; ++minute)
+        starts.push_back({START_HOURLY, 0, 0, 0, minute, 0});
+    const HGLOBAL job = frame.Wait(TimedJob(JOB_PROGRAM, starts));
+    for (int minute = 0; minute <= 10; ++minute)
+        for (int second : {5, 35})
+            frame.Tick(Clock(2026, 12, 21, 12, minute, second));
+    EXPECT_EQ(frame.programs, std::vector<HGLOBAL>(10, job));
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job});
+}
+
+TEST_F(RepeatTest, AMessageJobsBoardShowsACopyAndNoSecondBoardStartsWhileItShows) {
+    RepeatFrame frame;
+    const JOBRECORD record =
+        TimedJob(JOB_MESSAGE, {{START_DAILY, 0, 0, 12, 30, 0}, {START_DAILY, 0, 0, 12, 31, 0}});
+    const HGLOBAL job = frame.Wait(record);
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    ASSERT_EQ(frame.boards.size(), 1u);
+    const HGLOBAL first = frame.boards[0];
+    EXPECT_NE(first, job);
+    EXPECT_EQ(std::memcmp(GlobalLock(first), &record, JOBRECORD_SIZE), 0);
+    GlobalUnlock(first);
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{first});
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job});
+
+    frame.Tick(Clock(2026, 12, 21, 12, 31, 2));
+    EXPECT_EQ(frame.boards.size(), 1u) << "its board still shows";
+    frame.EndBoard(first);
+    frame.Tick(Clock(2026, 12, 21, 12, 31, 7));
+    ASSERT_EQ(frame.boards.size(), 2u);
+    EXPECT_NE(frame.boards[1], job);
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{frame.boards[1]});
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job});
+}
+
+TEST_F(RepeatTest, ABoardThatCannotStartLeavesTheJobWaitingForItsNextTime) {
+    RepeatFrame frame;
+    frame.boardsFail = true;
+    const HGLOBAL job = frame.Wait(TimedJob(JOB_MESSAGE, {{START_HOURLY, 0, 0, 0, 30, 0}}));
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 7));
+    ASSERT_EQ(frame.boards.size(), 1u) << "tried once in its minute";
+    EXPECT_EQ(GlobalSize(frame.boards[0]), 0u) << "the copy is freed";
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job});
+    frame.boardsFail = false;
+    frame.Tick(Clock(2026, 12, 21, 13, 30, 2));
+    EXPECT_EQ(frame.boards.size(), 2u);
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{frame.boards[1]});
+}
+
+TEST_F(RepeatTest, RunNowStartsAJobWithStartTimesAndKeepsItWaiting) {
+    RepeatFrame frame;
+    const HGLOBAL daily = frame.Wait(TimedJob(JOB_MESSAGE, {{START_DAILY, 0, 0, 12, 30, 0}}));
+    const HGLOBAL once = frame.Wait(TimedJob(JOB_MESSAGE, {}));
+    EXPECT_EQ(frame.WindowProc(WM_USER + 108, daily, 0), 0);
+    ASSERT_EQ(frame.boards.size(), 1u);
+    EXPECT_NE(frame.boards[0], daily);
+    EXPECT_EQ(frame.Waiting(), (std::vector<WORD>{daily, once}));
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    EXPECT_EQ(frame.boards.size(), 1u) << "the board started by hand still shows";
+    // A job without start times leaves the list and its board takes its record.
+    EXPECT_EQ(frame.WindowProc(WM_USER + 108, once, 0), 0);
+    EXPECT_EQ(frame.boards, (std::vector<HGLOBAL>{frame.boards[0], once}));
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{daily});
+}
+
+TEST_F(RepeatTest, AJobWithoutStartTimesIsStartedOnceWithItsOwnRecord) {
+    RepeatFrame frame;
+    JOBRECORD record = TimedJob(JOB_MESSAGE, {});
+    record.TimerFlag = 0;
+    const HGLOBAL job = NewBlock(record);
+    frame.DispatchJob(job);
+    EXPECT_EQ(frame.boards, std::vector<HGLOBAL>{job});
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{});
+}
+
+TEST_F(RepeatTest, StoppingTheWaitingJobDropsItWhileItsBoardShowsOn) {
+    RepeatFrame frame;
+    const HGLOBAL job = frame.Wait(TimedJob(JOB_MESSAGE, {{START_HOURLY, 0, 0, 0, 30, 0}}));
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    ASSERT_EQ(frame.boards.size(), 1u);
+    EXPECT_EQ(frame.WindowProc(WM_USER + 109, job, 0), 0);
+    EXPECT_EQ(GlobalSize(job), 0u);
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{});
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{frame.boards[0]});
+}
+
+TEST_F(RepeatTest, ADeadBoardOfACopyIsFreedAndItsJobWaitsOnlyOnce) {
+    RepeatFrame frame;
+    const HGLOBAL kept = frame.Wait(TimedJob(JOB_MESSAGE, {{START_HOURLY, 0, 0, 0, 30, 0}}));
+    const HGLOBAL dropped = frame.Wait(TimedJob(JOB_MESSAGE, {{START_HOURLY, 0, 0, 0, 30, 0}}));
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    ASSERT_EQ(frame.boards.size(), 2u);
+    EXPECT_EQ(frame.WindowProc(WM_USER + 109, dropped, 0), 0);
+    // Neither board's window exists: both died without their end notice.
+    frame.ReapDeadBoards();
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{});
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{kept});
+    EXPECT_EQ(GlobalSize(frame.boards[0]), 0u);
+    EXPECT_EQ(GlobalSize(frame.boards[1]), 0u) << "a stopped job does not wait again";
+}
+
+TEST_F(RepeatTest, ABoardsEditReachesTheWaitingJobItWasCopiedFrom) {
+    const struct {
+        bool timer;     // the edit keeps the job's start times
+        size_t waiting; // jobs waiting afterwards
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        RepeatFrame frame;
+        const HGLOBAL job = frame.Wait(TimedJob(JOB_MESSAGE, {{START_DAILY, 0, 0, 12, 30, 0}}));
+        frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+        ASSERT_EQ(frame.boards.size(), 1u);
+        const HGLOBAL shown = frame.boards[0];
+        JOBRECORD edited = RecordOf(shown);
+        std::strcpy(edited.MessageText, "edited");
+        edited.TimerFlag = c.timer ? 1 : 0;
+        const HGLOBAL replaced = NewBlock(edited);
+        // The board's options command: the new record replaces the old, then the board hands
+        // a job with start times over and closes.
+        EXPECT_EQ(frame.WindowProc(WM_USER + 103, 0, MAKELPARAM(shown, replaced)), 1);
+        GlobalFree(shown);
+        if (!c.timer) {
+            EXPECT_EQ(frame.Shown(), std::vector<WORD>{replaced});
+            EXPECT_EQ(frame.Waiting(), std::vector<WORD>{}) << "its start time is off";
+            EXPECT_EQ(GlobalSize(job), 0u);
+            continue;
+        }
+        EXPECT_EQ(frame.WindowProc(WM_USER + 110, replaced, 0), 1);
+        EXPECT_EQ(frame.Shown(), std::vector<WORD>{});
+        EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job}) << "one job, under its own record";
+        EXPECT_STREQ(RecordOf(job).MessageText, "edited");
+        EXPECT_EQ(GlobalSize(replaced), JOBRECORD_SIZE) << "the sender keeps its block";
+        GlobalFree(replaced);
+        frame.Tick(Clock(2026, 12, 21, 12, 30, 40));
+        EXPECT_EQ(frame.boards.size(), 1u) << "held for the minute it started";
+        frame.Tick(Clock(2026, 12, 22, 12, 30, 2));
+        ASSERT_EQ(frame.boards.size(), 2u);
+        EXPECT_STREQ(RecordOf(frame.boards[1]).MessageText, "edited");
+    }
+}
+
+} // namespace
