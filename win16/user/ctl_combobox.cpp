@@ -21,12 +21,6 @@
 namespace win16::user {
 namespace {
 
-struct Entry {
-    std::string bytes;
-    uintptr_t data = 0;
-    QImage picture; // owner-drawn: the parent's picture of the item in the list
-};
-
 class ComboAdaptor;
 
 class ComboWidget : public QComboBox {
@@ -62,8 +56,8 @@ class ComboAdaptor : public ControlAdaptor {
     ComboAdaptor(HWND h, const CREATESTRUCT& cs) : ControlAdaptor(h) {
         const DWORD style = DWORD(cs.style);
         ownerDraw_ = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
-        strings_ = !ownerDraw_ || (style & CBS_HASSTRINGS);
-        sort_ = (style & CBS_SORT) && strings_ && !ownerDraw_;
+        const bool strings = !ownerDraw_ || (style & CBS_HASSTRINGS);
+        entries_ = ListItems(strings, (style & CBS_SORT) && strings && !ownerDraw_);
         editable_ = (style & 3) != CBS_DROPDOWNLIST;
         combo_ = new ComboWidget;
         combo_->owner = this;
@@ -155,7 +149,7 @@ class ComboAdaptor : public ControlAdaptor {
     }
 
   private:
-    int Count() const { return int(entries_.size()); }
+    int Count() const { return entries_.Count(); }
 
     void Resized() {
         const Window* w = Find(Handle());
@@ -170,7 +164,7 @@ class ComboAdaptor : public ControlAdaptor {
     void DrawItem(int i, UINT action, UINT state) {
         if (i < 0 || i >= Count())
             return;
-        Entry& entry = entries_[size_t(i)];
+        ListItem& entry = entries_[size_t(i)];
         const QRect rect(0, 0, combo_->width(), itemHeight_);
         DrawItemPicture(Handle(), ODT_COMBOBOX, i, action, state, rect, entry.data, &entry.picture);
         combo_->view()->viewport()->update();
@@ -203,23 +197,10 @@ class ComboAdaptor : public ControlAdaptor {
     }
 
     int Insert(int index, LPARAM lParam) {
-        Entry entry;
-        if (strings_)
-            entry.bytes = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        else
-            entry.data = uintptr_t(lParam);
-        const QString text = ToQt(entry.bytes);
-        if (index < 0) {
-            index = Count();
-            if (sort_)
-                for (index = 0; index < Count(); ++index)
-                    if (ToQt(entries_[size_t(index)].bytes).compare(text, Qt::CaseInsensitive) > 0)
-                        break;
-        }
+        index = entries_.Insert(index, lParam);
         setting_ = true;
         const QString edit = editable_ ? combo_->currentText() : QString();
-        entries_.insert(entries_.begin() + index, std::move(entry));
-        combo_->insertItem(index, text);
+        combo_->insertItem(index, entries_[size_t(index)].text);
         // Adding an item changes neither the selection nor the edit text.
         if (current_ >= index)
             ++current_;
@@ -228,15 +209,6 @@ class ComboAdaptor : public ControlAdaptor {
             combo_->setEditText(edit);
         setting_ = false;
         return index;
-    }
-
-    int Search(int start, LPARAM lParam, bool exact) const {
-        const std::string key = strings_ && lParam ? reinterpret_cast<const char*>(lParam) : "";
-        return FindItem(Count(), start, [&](int i) {
-            const Entry& entry = entries_[size_t(i)];
-            return strings_ ? TextMatches(entry.bytes, key, exact)
-                            : entry.data == uintptr_t(lParam);
-        });
     }
 
     // Typing into the field, cut to the limit in bytes.
@@ -265,15 +237,13 @@ class ComboAdaptor : public ControlAdaptor {
     friend class ComboWidget;
     ComboWidget* combo_;
     QPointer<ComboWidget> alive_;
-    std::vector<Entry> entries_;
+    ListItems entries_;
     int current_ = -1;
     int highlighted_ = -1;
     int itemHeight_ = 16;
     int fieldHeight_ = 16;
     bool fieldSet_ = false;
     bool ownerDraw_ = false;
-    bool strings_ = true;
-    bool sort_ = false;
     bool editable_ = true;
     bool setting_ = false;
     size_t limit_ = 30000;
@@ -296,7 +266,7 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             return true;
         }
         setting_ = true;
-        entries_.erase(entries_.begin() + index);
+        entries_.Erase(index);
         combo_->removeItem(index);
         current_ = current_ == index ? -1 : current_ > index ? current_ - 1 : current_;
         combo_->setCurrentIndex(current_);
@@ -306,7 +276,7 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         return true;
     case CB_RESETCONTENT:
         setting_ = true;
-        entries_.clear();
+        entries_.Clear();
         combo_->clear();
         current_ = -1;
         setting_ = false;
@@ -324,40 +294,25 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = valid ? index : CB_ERR;
         return true;
     case CB_GETLBTEXT:
-        if (!valid || !lParam) {
-            *result = CB_ERR;
-        } else if (strings_) {
-            // The caller's buffer holds CB_GETLBTEXTLEN + 1 bytes; the message has no size.
-            const std::string& bytes = entries_[size_t(index)].bytes;
-            std::memcpy(reinterpret_cast<char*>(lParam), bytes.c_str(), bytes.size() + 1);
-            *result = LRESULT(bytes.size());
-        } else {
-            const DWORD data = DWORD(entries_[size_t(index)].data);
-            std::memcpy(reinterpret_cast<char*>(lParam), &data, sizeof data);
-            *result = sizeof data;
-        }
+        *result = entries_.CopyText(index, lParam);
         return true;
     case CB_GETLBTEXTLEN:
-        *result = !valid     ? CB_ERR
-                  : strings_ ? LRESULT(entries_[size_t(index)].bytes.size())
-                             : LRESULT(sizeof(DWORD));
+        *result = entries_.TextLength(index);
         return true;
     case CB_GETITEMDATA:
-        *result = valid ? LRESULT(entries_[size_t(index)].data) : CB_ERR;
+        *result = entries_.Data(index);
         return true;
     case CB_SETITEMDATA:
-        if (valid)
-            entries_[size_t(index)].data = uintptr_t(lParam);
-        *result = valid ? CB_OKAY : CB_ERR;
+        *result = entries_.SetData(index, lParam);
         return true;
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT: {
-        const int found = Search(index, lParam, message == CB_FINDSTRINGEXACT);
+        const int found = entries_.Search(index, lParam, message == CB_FINDSTRINGEXACT);
         *result = found >= 0 ? found : CB_ERR;
         return true;
     }
     case CB_SELECTSTRING: {
-        const int found = Search(index, lParam, false);
+        const int found = entries_.Search(index, lParam, false);
         if (found >= 0)
             SetCurrent(found);
         *result = found >= 0 ? found : CB_ERR;
@@ -436,7 +391,7 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             setting_ = false;
             *result = TRUE;
         } else {
-            const int found = Search(-1, LPARAM(text), true);
+            const int found = entries_.Search(-1, LPARAM(text), true);
             if (found >= 0)
                 SetCurrent(found);
             *result = found >= 0 ? TRUE : CB_ERR;

@@ -1,0 +1,66 @@
+// The items of list and combo boxes: texts or data, their sorted place, search and the item
+// messages both boxes answer alike.
+#include "controls_private.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace win16::user {
+
+int ListItems::Insert(int index, LPARAM lParam) {
+    ListItem item;
+    if (strings_) {
+        item.bytes = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        item.text = ToQt(item.bytes);
+    } else {
+        item.data = uintptr_t(lParam);
+    }
+    if (index < 0) {
+        index = Count();
+        if (sort_)
+            index = int(std::upper_bound(items_.begin(), items_.end(), item,
+                                         [](const ListItem& a, const ListItem& b) {
+                                             return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+                                         }) -
+                        items_.begin());
+    }
+    items_.insert(items_.begin() + index, std::move(item));
+    return index;
+}
+
+int ListItems::Search(int start, LPARAM lParam, bool exact) const {
+    const std::string key = strings_ && lParam ? reinterpret_cast<const char*>(lParam) : "";
+    return FindItem(Count(), start, [&](int i) {
+        const ListItem& item = items_[size_t(i)];
+        return strings_ ? TextMatches(item.bytes, key, exact) : item.data == uintptr_t(lParam);
+    });
+}
+
+LRESULT ListItems::CopyText(int i, LPARAM buffer) const {
+    if (!Valid(i) || !buffer)
+        return -1;
+    // The message carries no size: the caller asked for the length first.
+    if (strings_) {
+        const std::string& bytes = items_[size_t(i)].bytes;
+        std::memcpy(reinterpret_cast<char*>(buffer), bytes.c_str(), bytes.size() + 1);
+        return LRESULT(bytes.size());
+    }
+    const DWORD data = DWORD(items_[size_t(i)].data);
+    std::memcpy(reinterpret_cast<char*>(buffer), &data, sizeof data);
+    return sizeof data;
+}
+
+LRESULT ListItems::TextLength(int i) const {
+    if (!Valid(i))
+        return -1;
+    return strings_ ? LRESULT(items_[size_t(i)].bytes.size()) : LRESULT(sizeof(DWORD));
+}
+
+LRESULT ListItems::SetData(int i, LPARAM data) {
+    if (!Valid(i))
+        return -1;
+    items_[size_t(i)].data = uintptr_t(data);
+    return 0;
+}
+
+} // namespace win16::user
