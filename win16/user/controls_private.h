@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,26 +112,36 @@ class ListItems {
     ListItem& operator[](size_t i) { return items_[i]; }
     const ListItem& operator[](size_t i) const { return items_[i]; }
 
-    // The message's lParam as a new item: its text, or its data for a box without strings.
-    // Index -1 puts it in sorted order or last; the answer is where it went.
-    int Insert(int index, LPARAM lParam);
-    void Erase(int i) { items_.erase(items_.begin() + i); }
     void Clear() { items_.clear(); }
+    // The box follows each item added or deleted through Answer.
+    void Watch(std::function<void(int)> inserted, std::function<void(int)> erased) {
+        inserted_ = std::move(inserted);
+        erased_ = std::move(erased);
+    }
     // The item after start (round to start; -1 searches all) whose text begins with the one
     // at lParam (or equals it), or whose data is lParam without strings; -1 when none is.
     int Search(int start, LPARAM lParam, bool exact) const;
 
-    // The text of an item into a caller's buffer that holds its length + 1 bytes; the data
-    // as four bytes for a box without strings.
-    LRESULT CopyText(int i, LPARAM buffer) const;
-    LRESULT TextLength(int i) const;
-    LRESULT Data(int i) const { return Valid(i) ? LRESULT(items_[size_t(i)].data) : -1; }
-    LRESULT SetData(int i, LPARAM data);
+    // The messages of one box that add, delete and read the items, find one or set an
+    // item's data.
+    struct Messages {
+        UINT add, insert, erase, getCount, getText, getTextLength, getData, setData, find,
+            findExact;
+    };
+    // Answers one of those; false leaves any other message to the box.
+    bool Answer(const Messages& codes, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
   private:
+    // The message's lParam as a new item: its text, or its data for a box without strings.
+    // Index -1 puts it in sorted order or last; the answer is where it went.
+    int Insert(int index, LPARAM lParam);
+    LRESULT CopyText(int i, LPARAM buffer) const;
+    LRESULT TextLength(int i) const;
+
     std::vector<ListItem> items_;
     bool strings_;
     bool sort_;
+    std::function<void(int)> inserted_, erased_;
 };
 
 // ---- Owner-drawn items ----

@@ -58,6 +58,7 @@ class ComboAdaptor : public ControlAdaptor {
         ownerDraw_ = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
         const bool strings = !ownerDraw_ || (style & CBS_HASSTRINGS);
         entries_ = ListItems(strings, (style & CBS_SORT) && strings && !ownerDraw_);
+        entries_.Watch([this](int i) { Inserted(i); }, [this](int i) { Erased(i); });
         editable_ = (style & 3) != CBS_DROPDOWNLIST;
         combo_ = new ComboWidget;
         combo_->owner = this;
@@ -196,8 +197,7 @@ class ComboAdaptor : public ControlAdaptor {
         DrawField();
     }
 
-    int Insert(int index, LPARAM lParam) {
-        index = entries_.Insert(index, lParam);
+    void Inserted(int index) {
         setting_ = true;
         const QString edit = editable_ ? combo_->currentText() : QString();
         combo_->insertItem(index, entries_[size_t(index)].text);
@@ -208,7 +208,15 @@ class ComboAdaptor : public ControlAdaptor {
         if (editable_)
             combo_->setEditText(edit);
         setting_ = false;
-        return index;
+    }
+
+    void Erased(int index) {
+        setting_ = true;
+        combo_->removeItem(index);
+        current_ = current_ == index ? -1 : current_ > index ? current_ - 1 : current_;
+        combo_->setCurrentIndex(current_);
+        setting_ = false;
+        DrawField();
     }
 
     // Typing into the field, cut to the limit in bytes.
@@ -250,30 +258,16 @@ class ComboAdaptor : public ControlAdaptor {
     QString lastEdit_;
 };
 
+constexpr ListItems::Messages kItemMessages{
+    CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_GETCOUNT,   CB_GETLBTEXT,
+    CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA,  CB_FINDSTRING, CB_FINDSTRINGEXACT};
+
 bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const int index = int16_t(wParam);
+    if (entries_.Answer(kItemMessages, message, wParam, lParam, result))
+        return true;
     const bool valid = index >= 0 && index < Count();
     switch (message) {
-    case CB_ADDSTRING:
-        *result = Insert(-1, lParam);
-        return true;
-    case CB_INSERTSTRING:
-        *result = index > Count() ? CB_ERR : Insert(index < 0 ? Count() : index, lParam);
-        return true;
-    case CB_DELETESTRING:
-        if (!valid) {
-            *result = CB_ERR;
-            return true;
-        }
-        setting_ = true;
-        entries_.Erase(index);
-        combo_->removeItem(index);
-        current_ = current_ == index ? -1 : current_ > index ? current_ - 1 : current_;
-        combo_->setCurrentIndex(current_);
-        setting_ = false;
-        DrawField();
-        *result = Count();
-        return true;
     case CB_RESETCONTENT:
         setting_ = true;
         entries_.Clear();
@@ -283,9 +277,6 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         DrawField();
         *result = CB_OKAY;
         return true;
-    case CB_GETCOUNT:
-        *result = Count();
-        return true;
     case CB_GETCURSEL:
         *result = current_ >= 0 ? current_ : CB_ERR;
         return true;
@@ -293,24 +284,6 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         SetCurrent(valid ? index : -1);
         *result = valid ? index : CB_ERR;
         return true;
-    case CB_GETLBTEXT:
-        *result = entries_.CopyText(index, lParam);
-        return true;
-    case CB_GETLBTEXTLEN:
-        *result = entries_.TextLength(index);
-        return true;
-    case CB_GETITEMDATA:
-        *result = entries_.Data(index);
-        return true;
-    case CB_SETITEMDATA:
-        *result = entries_.SetData(index, lParam);
-        return true;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT: {
-        const int found = entries_.Search(index, lParam, message == CB_FINDSTRINGEXACT);
-        *result = found >= 0 ? found : CB_ERR;
-        return true;
-    }
     case CB_SELECTSTRING: {
         const int found = entries_.Search(index, lParam, false);
         if (found >= 0)

@@ -56,11 +56,38 @@ LRESULT ListItems::TextLength(int i) const {
     return strings_ ? LRESULT(items_[size_t(i)].bytes.size()) : LRESULT(sizeof(DWORD));
 }
 
-LRESULT ListItems::SetData(int i, LPARAM data) {
-    if (!Valid(i))
-        return -1;
-    items_[size_t(i)].data = uintptr_t(data);
-    return 0;
+bool ListItems::Answer(const Messages& codes, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT* result) {
+    const int i = int16_t(wParam);
+    if (message == codes.add || (message == codes.insert && i <= Count())) {
+        *result = Insert(message == codes.add ? -1 : i < 0 ? Count() : i, lParam);
+        if (inserted_)
+            inserted_(int(*result));
+    } else if (message == codes.insert || (message == codes.erase && !Valid(i))) {
+        *result = -1;
+    } else if (message == codes.erase) {
+        items_.erase(items_.begin() + i);
+        if (erased_)
+            erased_(i);
+        *result = Count();
+    } else if (message == codes.getCount) {
+        *result = Count();
+    } else if (message == codes.getText) {
+        *result = CopyText(i, lParam);
+    } else if (message == codes.getTextLength) {
+        *result = TextLength(i);
+    } else if (message == codes.getData) {
+        *result = Valid(i) ? LRESULT(items_[size_t(i)].data) : -1;
+    } else if (message == codes.setData) {
+        if (Valid(i))
+            items_[size_t(i)].data = uintptr_t(lParam);
+        *result = Valid(i) ? 0 : -1;
+    } else if (message == codes.find || message == codes.findExact) {
+        *result = Search(i, lParam, message == codes.findExact);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace win16::user

@@ -41,6 +41,7 @@ class ListAdaptor : public ControlAdaptor {
         ownerDraw_ = (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
         const bool strings = !ownerDraw_ || (style & LBS_HASSTRINGS);
         items_ = ListItems(strings, (style & LBS_SORT) && strings && !ownerDraw_);
+        items_.Watch([this](int i) { Inserted(i); }, [this](int i) { Erased(i); });
         view_ = new ListView;
         view_->owner = this;
         alive_ = view_;
@@ -243,14 +244,22 @@ class ListAdaptor : public ControlAdaptor {
 
     void Refresh() { view_->viewport()->update(); }
 
-    int Insert(int index, LPARAM lParam) {
-        index = items_.Insert(index, lParam);
+    void Inserted(int index) {
         if (current_ >= index)
             ++current_;
         if (caret_ >= index && Count() > 1)
             ++caret_;
         Moved(index);
-        return index;
+    }
+
+    void Erased(int index) {
+        if (caret_ > index)
+            --caret_;
+        if (current_ == index)
+            current_ = -1;
+        else if (current_ > index)
+            --current_;
+        Moved(index);
     }
 
     void SetTabStops(const std::vector<int>& units) {
@@ -285,31 +294,16 @@ class ListAdaptor : public ControlAdaptor {
     friend class ListView;
 };
 
+constexpr ListItems::Messages kItemMessages{
+    LB_ADDSTRING,  LB_INSERTSTRING, LB_DELETESTRING, LB_GETCOUNT,   LB_GETTEXT,
+    LB_GETTEXTLEN, LB_GETITEMDATA,  LB_SETITEMDATA,  LB_FINDSTRING, LB_FINDSTRINGEXACT};
+
 bool ListAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const int index = int16_t(wParam);
+    if (items_.Answer(kItemMessages, message, wParam, lParam, result))
+        return true;
     const bool valid = index >= 0 && index < Count();
     switch (message) {
-    case LB_ADDSTRING:
-        *result = Insert(-1, lParam);
-        return true;
-    case LB_INSERTSTRING:
-        *result = index > Count() ? LB_ERR : Insert(index < 0 ? Count() : index, lParam);
-        return true;
-    case LB_DELETESTRING:
-        if (!valid) {
-            *result = LB_ERR;
-            return true;
-        }
-        items_.Erase(index);
-        if (caret_ > index)
-            --caret_;
-        if (current_ == index)
-            current_ = -1;
-        else if (current_ > index)
-            --current_;
-        Moved(index);
-        *result = Count();
-        return true;
     case LB_RESETCONTENT:
         items_.Clear();
         current_ = -1;
@@ -317,9 +311,6 @@ bool ListAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
         top_ = 0;
         Moved(0);
         *result = 0;
-        return true;
-    case LB_GETCOUNT:
-        *result = Count();
         return true;
     case LB_GETCURSEL:
         *result = current_ >= 0 ? current_ : LB_ERR;
@@ -334,24 +325,6 @@ bool ListAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     case LB_GETSEL:
         *result = valid ? (index == current_ ? 1 : 0) : LB_ERR;
         return true;
-    case LB_GETTEXT:
-        *result = items_.CopyText(index, lParam);
-        return true;
-    case LB_GETTEXTLEN:
-        *result = items_.TextLength(index);
-        return true;
-    case LB_GETITEMDATA:
-        *result = items_.Data(index);
-        return true;
-    case LB_SETITEMDATA:
-        *result = items_.SetData(index, lParam);
-        return true;
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: {
-        const int found = items_.Search(index, lParam, message == LB_FINDSTRINGEXACT);
-        *result = found >= 0 ? found : LB_ERR;
-        return true;
-    }
     case LB_SELECTSTRING: {
         const int found = items_.Search(index, lParam, false);
         if (found >= 0)
