@@ -135,7 +135,7 @@ class ListItems {
     // The message's lParam as a new item: its text, or its data for a box without strings.
     // Index -1 puts it in sorted order or last; the answer is where it went.
     int Insert(int index, LPARAM lParam);
-    LRESULT CopyText(int i, LPARAM buffer) const;
+    LRESULT CopyItem(int i, LPARAM buffer) const;
     LRESULT TextLength(int i) const;
 
     std::vector<ListItem> items_;

@@ -36,7 +36,7 @@ int ListItems::Search(int start, LPARAM lParam, bool exact) const {
     });
 }
 
-LRESULT ListItems::CopyText(int i, LPARAM buffer) const {
+LRESULT ListItems::CopyItem(int i, LPARAM buffer) const {
     if (!Valid(i) || !buffer)
         return -1;
     // The message carries no size: the caller asked for the length first.
@@ -73,7 +73,7 @@ bool ListItems::Answer(const Messages& codes, UINT message, WPARAM wParam, LPARA
     } else if (message == codes.getCount) {
         *result = Count();
     } else if (message == codes.getText) {
-        *result = CopyText(i, lParam);
+        *result = CopyItem(i, lParam);
     } else if (message == codes.getTextLength) {
         *result = TextLength(i);
     } else if (message == codes.getData) {
