@@ -2,42 +2,14 @@
 #include "afx/CDC.h"
 #include "afx_private.h"
 
-#include <map>
-#include <memory>
-
-namespace {
-
-std::map<HDC, std::unique_ptr<CDC>>& Temporary() {
-    static std::map<HDC, std::unique_ptr<CDC>> map;
-    return map;
-}
-
-} // namespace
-
 CDC::~CDC() {
     if (m_bOwned)
         DeleteDC();
 }
 
 CDC* CDC::FromHandle(HDC dc) {
-    if (!dc)
-        return nullptr;
-    static const bool registered = [] {
-        AfxAddTempCleaner([] {
-            for (auto& [handle, object] : Temporary())
-                object->Detach();
-            Temporary().clear();
-        });
-        return true;
-    }();
-    (void)registered;
-    auto& slot = Temporary()[dc];
-    if (!slot) {
-        slot = std::make_unique<CDC>();
-        slot->m_hDC = dc;
-        slot->m_bTemporary = true;
-    }
-    return slot.get();
+    static AfxTempMap<HDC, CDC> temporary(true);
+    return dc ? temporary.Wrap(dc, &CDC::m_hDC, &CDC::m_bTemporary) : nullptr;
 }
 
 BOOL CDC::Attach(HDC dc) {

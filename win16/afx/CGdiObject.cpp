@@ -2,40 +2,22 @@
 #include "afx/CGdiObject.h"
 #include "afx_private.h"
 
-#include <memory>
-#include <vector>
+#include <utility>
 
 CRuntimeClass CGdiObject::classCGdiObject = {"CGdiObject", nullptr, &CObject::classCObject,
                                              nullptr};
 
-namespace {
-
-std::vector<std::unique_ptr<CGdiObject>>& Temporary() {
-    static std::vector<std::unique_ptr<CGdiObject>> table;
-    return table;
-}
-
-} // namespace
-
-void CGdiObject::KeepTemporary(CGdiObject* object) {
-    static const bool registered = [] {
-        AfxAddTempCleaner([] {
-            // Temporary wrappers never delete the handle they show.
-            for (auto& object : Temporary())
-                object->Detach();
-            Temporary().clear();
-        });
-        return true;
-    }();
-    (void)registered;
-    Temporary().emplace_back(object);
-}
-
-CGdiObject* CGdiObject::FindTemporary(HGDIOBJ handle, const CRuntimeClass* cls) {
-    for (auto& object : Temporary())
-        if (object->m_hObject == handle && object->GetRuntimeClass() == cls)
-            return object.get();
-    return nullptr;
+// Wrappers of one handle stay apart by type: a handle may be shown as a CGdiObject and a CPen.
+CGdiObject* CGdiObject::TemporaryOf(HGDIOBJ handle, const CRuntimeClass* cls,
+                                    CGdiObject* (*make)()) {
+    // Temporary wrappers never delete the handle they show.
+    static AfxTempMap<std::pair<HGDIOBJ, const CRuntimeClass*>, CGdiObject> temporary(true);
+    return temporary.Find({handle, cls}, [&] {
+        CGdiObject* object = make();
+        object->m_hObject = handle;
+        object->m_bTemporary = true;
+        return object;
+    });
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {

@@ -3,38 +3,14 @@
 #include "afx/CWnd.h"
 #include "afx_private.h"
 
-#include <map>
-#include <memory>
-
-namespace {
-
-std::map<HMENU, std::unique_ptr<CMenu>>& Temporary() {
-    static std::map<HMENU, std::unique_ptr<CMenu>> map;
-    return map;
-}
-
-} // namespace
-
 CMenu::~CMenu() {
     if (!m_bTemporary)
         DestroyMenu();
 }
 
 CMenu* CMenu::FromHandle(HMENU menu) {
-    if (!menu)
-        return nullptr;
-    static const bool registered = [] {
-        AfxAddTempCleaner([] { Temporary().clear(); });
-        return true;
-    }();
-    (void)registered;
-    auto& slot = Temporary()[menu];
-    if (!slot) {
-        slot = std::make_unique<CMenu>();
-        slot->m_hMenu = menu;
-        slot->m_bTemporary = true;
-    }
-    return slot.get();
+    static AfxTempMap<HMENU, CMenu> temporary(false);
+    return menu ? temporary.Wrap(menu, &CMenu::m_hMenu, &CMenu::m_bTemporary) : nullptr;
 }
 
 BOOL CMenu::Attach(HMENU menu) {

@@ -21,8 +21,9 @@ std::map<HWND, CWnd*>& Permanent() {
     return map;
 }
 
-std::map<HWND, std::unique_ptr<CWnd>>& Temporary() {
-    static std::map<HWND, std::unique_ptr<CWnd>> map;
+// Never detached: CWnd::Detach would drop the permanent object the window may have got since.
+AfxTempMap<HWND, CWnd>& Temporary() {
+    static AfxTempMap<HWND, CWnd> map(false);
     return map;
 }
 
@@ -107,19 +108,7 @@ CWnd* CWnd::FromHandle(HWND window) {
         return nullptr;
     if (CWnd* wnd = FromHandlePermanent(window))
         return wnd;
-    auto& temp = Temporary();
-    static const bool registered = [] {
-        AfxAddTempCleaner([] { Temporary().clear(); });
-        return true;
-    }();
-    (void)registered;
-    auto& slot = temp[window];
-    if (!slot) {
-        slot = std::make_unique<CWnd>();
-        slot->m_hWnd = window;
-        slot->m_bTemporary = true;
-    }
-    return slot.get();
+    return Temporary().Wrap(window, &CWnd::m_hWnd, &CWnd::m_bTemporary);
 }
 
 BOOL CWnd::Attach(HWND window) {
@@ -127,7 +116,7 @@ BOOL CWnd::Attach(HWND window) {
         return FALSE;
     m_hWnd = window;
     Permanent()[window] = this;
-    Temporary().erase(window);
+    Temporary().Erase(window);
     const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC));
     if (proc && proc != AfxWndProc) {
         m_pfnSuper = proc;

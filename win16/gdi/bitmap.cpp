@@ -1,9 +1,8 @@
 // Bitmaps: compatible bitmaps, bitmaps from the program's resources and the OEM bitmaps.
 #include "gdi_private.h"
-#include "../kernel/kernel_private.h"
+#include "../kernel/modules.h"
 
 #include "win16/codepage.h"
-#include "win16/kernel.h"
 #include "win16/surface.h"
 
 #include <QFile>
@@ -26,16 +25,6 @@ HBITMAP AddBitmap(QImage image) {
     object->kind = Kind::Bitmap;
     object->image = std::move(image);
     return AddObject(std::move(object));
-}
-
-// The module's resource folder name, as the string tables name it: "korva2" for libkorva2.so.
-QString ModuleBaseName(HINSTANCE instance) {
-    char path[512] = {};
-    const int16_t n = GetModuleFileName(instance, path, sizeof path);
-    if (n <= 0)
-        return {};
-    return QString::fromStdString(
-        win16::kernel::ModuleName(Cp932ToUtf8(std::string_view(path, size_t(n)))));
 }
 
 // The raised button face the OEM pictures sit on.
@@ -73,7 +62,7 @@ void Arrow(QImage& image, int dx, int dy, QPoint shift = {}) {
 QString ResourcePath(HINSTANCE instance, LPCSTR name) {
     if (!name)
         return {};
-    const QString module = ModuleBaseName(instance);
+    const QString module = QString::fromStdString(win16::kernel::ResourceModule(instance));
     if (module.isEmpty())
         return {};
     const QString base =

@@ -1,6 +1,7 @@
 // What the files of win16/kernel share among themselves.
 #pragma once
 
+#include "modules.h"
 #include "win16/types.h"
 
 #include <optional>
@@ -17,17 +18,9 @@ inline std::string Lower(std::string text) {
     return text;
 }
 
-// ---- module.cpp: the module table of this process ----
+// ---- module.cpp: the module table of this process (the rest in modules.h) ----
 // Registers the running program's executable as a module and returns its instance handle.
 HINSTANCE RegisterProgramModule(const std::string& executablePath);
-// The running program's instance handle (0 before registration).
-HINSTANCE ProgramInstance();
-// A handle for the module file of another process's window class (registered, not loaded).
-HINSTANCE ModuleForPath(const std::string& path);
-// Absolute path of a module's file, empty for an unknown handle.
-std::string ModulePath(HINSTANCE module);
-// Lower-case module name of a file: "kormain" for .../kormain, "korva2" for libkorva2.so.
-std::string ModuleName(const std::string& path);
 
 // ---- instance.cpp: instances on the desktop ----
 // Claims this process's instance slot for executablePath on the desktop (held until the
@@ -60,9 +53,5 @@ struct TextFile {
 };
 // A whole file as lines; nullopt when it cannot be opened.
 std::optional<TextFile> ReadTextFile(const std::string& path);
-
-// ---- program.cpp ----
-// The previous instance that Win16InitProgram found (0 for the first instance).
-HINSTANCE PreviousInstance();
 
 } // namespace win16::kernel

@@ -165,6 +165,20 @@ std::string ModulePath(HINSTANCE module) {
     return m ? m->path : std::string();
 }
 
+std::string ResourceModule(HINSTANCE module) {
+    const std::string path = ModulePath(module);
+    return path.empty() ? std::string() : ModuleName(path);
+}
+
+// Read as a program reads it, so that every layer finds the same folder.
+std::string ResourceFolder() {
+    char share[4096];
+    const UINT n = GetWindowsDirectory(share, sizeof share);
+    if (n == 0 || n >= sizeof share)
+        return {};
+    return SystemPath(share);
+}
+
 } // namespace win16::kernel
 
 using namespace win16::kernel;

@@ -48,14 +48,9 @@ Table ReadTable(const std::string& path) {
 }
 
 std::string TablePath(HINSTANCE instance) {
-    const std::string module = win16::kernel::ModulePath(instance);
-    if (module.empty())
-        return {};
-    char share[4096];
-    const UINT n = GetWindowsDirectory(share, sizeof share);
-    if (n == 0 || n >= sizeof share)
-        return {};
-    return win16::SystemPath(share) + "/strings/" + win16::kernel::ModuleName(module) + ".txt";
+    const std::string module = win16::kernel::ResourceModule(instance);
+    const std::string folder = module.empty() ? std::string() : win16::kernel::ResourceFolder();
+    return folder.empty() ? std::string() : folder + "/strings/" + module + ".txt";
 }
 
 // Tables are read once per process and file.

@@ -1,6 +1,6 @@
 // Window classes: the program's own, the built-in ones, and those that an earlier instance of
 // the same program registered on the desktop (classes belong to the program, not the process).
-#include "../kernel/kernel_private.h"
+#include "../kernel/modules.h"
 #include "user_private.h"
 
 #include "win16/codepage.h"

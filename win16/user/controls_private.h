@@ -1,5 +1,6 @@
 // What the control files share: the adaptor that puts a Qt widget behind a control's handle,
-// text at the edge between CP932 and Qt, owner-drawn item pictures and the look switch.
+// text at the edge between CP932 and Qt, list items, owner-drawn item pictures and the look
+// switch.
 #pragma once
 
 #include "user_private.h"
@@ -13,9 +14,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcControls)
 
@@ -89,6 +92,57 @@ template <class T> T* AdaptorAs(HWND handle) {
 // Light grey face and black text; chiselled or flat after the look switch.
 void ApplyLook(QWidget* widget);
 QColor FaceColor();
+
+// ---- Items of list and combo boxes (ctl_items.cpp) ----
+struct ListItem {
+    std::string bytes; // CP932 text, empty for owner-drawn items without strings
+    QString text;
+    uintptr_t data = 0;
+    QImage picture;    // owner-drawn: what the parent painted
+    bool stale = true; // owner-drawn: needs an entire drawing
+};
+
+// The items of a list or a combo box and the answers to the item messages both have; -1 is
+// their LB_ERR and CB_ERR.
+class ListItems {
+  public:
+    ListItems(bool strings = true, bool sort = false) : strings_(strings), sort_(sort) {}
+    int Count() const { return int(items_.size()); }
+    bool Valid(int i) const { return i >= 0 && i < Count(); }
+    ListItem& operator[](size_t i) { return items_[i]; }
+    const ListItem& operator[](size_t i) const { return items_[i]; }
+
+    void Clear() { items_.clear(); }
+    // The box follows each item added or deleted through Answer.
+    void Watch(std::function<void(int)> inserted, std::function<void(int)> erased) {
+        inserted_ = std::move(inserted);
+        erased_ = std::move(erased);
+    }
+    // The item after start (round to start; -1 searches all) whose text begins with the one
+    // at lParam (or equals it), or whose data is lParam without strings; -1 when none is.
+    int Search(int start, LPARAM lParam, bool exact) const;
+
+    // The messages of one box that add, delete and read the items, find one or set an
+    // item's data.
+    struct Messages {
+        UINT add, insert, erase, getCount, getText, getTextLength, getData, setData, find,
+            findExact;
+    };
+    // Answers one of those; false leaves any other message to the box.
+    bool Answer(const Messages& codes, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+  private:
+    // The message's lParam as a new item: its text, or its data for a box without strings.
+    // Index -1 puts it in sorted order or last; the answer is where it went.
+    int Insert(int index, LPARAM lParam);
+    LRESULT CopyItem(int i, LPARAM buffer) const;
+    LRESULT TextLength(int i) const;
+
+    std::vector<ListItem> items_;
+    bool strings_;
+    bool sort_;
+    std::function<void(int)> inserted_, erased_;
+};
 
 // ---- Owner-drawn items ----
 // The parent paints the picture of one item through WM_DRAWITEM; logical coordinates are the

@@ -21,12 +21,6 @@
 namespace win16::user {
 namespace {
 
-struct Entry {
-    std::string bytes;
-    uintptr_t data = 0;
-    QImage picture; // owner-drawn: the parent's picture of the item in the list
-};
-
 class ComboAdaptor;
 
 class ComboWidget : public QComboBox {
@@ -62,8 +56,9 @@ class ComboAdaptor : public ControlAdaptor {
     ComboAdaptor(HWND h, const CREATESTRUCT& cs) : ControlAdaptor(h) {
         const DWORD style = DWORD(cs.style);
         ownerDraw_ = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
-        strings_ = !ownerDraw_ || (style & CBS_HASSTRINGS);
-        sort_ = (style & CBS_SORT) && strings_ && !ownerDraw_;
+        const bool strings = !ownerDraw_ || (style & CBS_HASSTRINGS);
+        entries_ = ListItems(strings, (style & CBS_SORT) && strings && !ownerDraw_);
+        entries_.Watch([this](int i) { Inserted(i); }, [this](int i) { Erased(i); });
         editable_ = (style & 3) != CBS_DROPDOWNLIST;
         combo_ = new ComboWidget;
         combo_->owner = this;
@@ -155,7 +150,7 @@ class ComboAdaptor : public ControlAdaptor {
     }
 
   private:
-    int Count() const { return int(entries_.size()); }
+    int Count() const { return entries_.Count(); }
 
     void Resized() {
         const Window* w = Find(Handle());
@@ -170,7 +165,7 @@ class ComboAdaptor : public ControlAdaptor {
     void DrawItem(int i, UINT action, UINT state) {
         if (i < 0 || i >= Count())
             return;
-        Entry& entry = entries_[size_t(i)];
+        ListItem& entry = entries_[size_t(i)];
         const QRect rect(0, 0, combo_->width(), itemHeight_);
         DrawItemPicture(Handle(), ODT_COMBOBOX, i, action, state, rect, entry.data, &entry.picture);
         combo_->view()->viewport()->update();
@@ -202,24 +197,10 @@ class ComboAdaptor : public ControlAdaptor {
         DrawField();
     }
 
-    int Insert(int index, LPARAM lParam) {
-        Entry entry;
-        if (strings_)
-            entry.bytes = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        else
-            entry.data = uintptr_t(lParam);
-        const QString text = ToQt(entry.bytes);
-        if (index < 0) {
-            index = Count();
-            if (sort_)
-                for (index = 0; index < Count(); ++index)
-                    if (ToQt(entries_[size_t(index)].bytes).compare(text, Qt::CaseInsensitive) > 0)
-                        break;
-        }
+    void Inserted(int index) {
         setting_ = true;
         const QString edit = editable_ ? combo_->currentText() : QString();
-        entries_.insert(entries_.begin() + index, std::move(entry));
-        combo_->insertItem(index, text);
+        combo_->insertItem(index, entries_[size_t(index)].text);
         // Adding an item changes neither the selection nor the edit text.
         if (current_ >= index)
             ++current_;
@@ -227,16 +208,15 @@ class ComboAdaptor : public ControlAdaptor {
         if (editable_)
             combo_->setEditText(edit);
         setting_ = false;
-        return index;
     }
 
-    int Search(int start, LPARAM lParam, bool exact) const {
-        const std::string key = strings_ && lParam ? reinterpret_cast<const char*>(lParam) : "";
-        return FindItem(Count(), start, [&](int i) {
-            const Entry& entry = entries_[size_t(i)];
-            return strings_ ? TextMatches(entry.bytes, key, exact)
-                            : entry.data == uintptr_t(lParam);
-        });
+    void Erased(int index) {
+        setting_ = true;
+        combo_->removeItem(index);
+        current_ = current_ == index ? -1 : current_ > index ? current_ - 1 : current_;
+        combo_->setCurrentIndex(current_);
+        setting_ = false;
+        DrawField();
     }
 
     // Typing into the field, cut to the limit in bytes.
@@ -265,56 +245,37 @@ class ComboAdaptor : public ControlAdaptor {
     friend class ComboWidget;
     ComboWidget* combo_;
     QPointer<ComboWidget> alive_;
-    std::vector<Entry> entries_;
+    ListItems entries_;
     int current_ = -1;
     int highlighted_ = -1;
     int itemHeight_ = 16;
     int fieldHeight_ = 16;
     bool fieldSet_ = false;
     bool ownerDraw_ = false;
-    bool strings_ = true;
-    bool sort_ = false;
     bool editable_ = true;
     bool setting_ = false;
     size_t limit_ = 30000;
     QString lastEdit_;
 };
 
+constexpr ListItems::Messages kItemMessages{
+    CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_GETCOUNT,   CB_GETLBTEXT,
+    CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA,  CB_FINDSTRING, CB_FINDSTRINGEXACT};
+
 bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const int index = int16_t(wParam);
+    if (entries_.Answer(kItemMessages, message, wParam, lParam, result))
+        return true;
     const bool valid = index >= 0 && index < Count();
     switch (message) {
-    case CB_ADDSTRING:
-        *result = Insert(-1, lParam);
-        return true;
-    case CB_INSERTSTRING:
-        *result = index > Count() ? CB_ERR : Insert(index < 0 ? Count() : index, lParam);
-        return true;
-    case CB_DELETESTRING:
-        if (!valid) {
-            *result = CB_ERR;
-            return true;
-        }
-        setting_ = true;
-        entries_.erase(entries_.begin() + index);
-        combo_->removeItem(index);
-        current_ = current_ == index ? -1 : current_ > index ? current_ - 1 : current_;
-        combo_->setCurrentIndex(current_);
-        setting_ = false;
-        DrawField();
-        *result = Count();
-        return true;
     case CB_RESETCONTENT:
         setting_ = true;
-        entries_.clear();
+        entries_.Clear();
         combo_->clear();
         current_ = -1;
         setting_ = false;
         DrawField();
         *result = CB_OKAY;
-        return true;
-    case CB_GETCOUNT:
-        *result = Count();
         return true;
     case CB_GETCURSEL:
         *result = current_ >= 0 ? current_ : CB_ERR;
@@ -323,41 +284,8 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         SetCurrent(valid ? index : -1);
         *result = valid ? index : CB_ERR;
         return true;
-    case CB_GETLBTEXT:
-        if (!valid || !lParam) {
-            *result = CB_ERR;
-        } else if (strings_) {
-            // The caller's buffer holds CB_GETLBTEXTLEN + 1 bytes; the message has no size.
-            const std::string& bytes = entries_[size_t(index)].bytes;
-            std::memcpy(reinterpret_cast<char*>(lParam), bytes.c_str(), bytes.size() + 1);
-            *result = LRESULT(bytes.size());
-        } else {
-            const DWORD data = DWORD(entries_[size_t(index)].data);
-            std::memcpy(reinterpret_cast<char*>(lParam), &data, sizeof data);
-            *result = sizeof data;
-        }
-        return true;
-    case CB_GETLBTEXTLEN:
-        *result = !valid     ? CB_ERR
-                  : strings_ ? LRESULT(entries_[size_t(index)].bytes.size())
-                             : LRESULT(sizeof(DWORD));
-        return true;
-    case CB_GETITEMDATA:
-        *result = valid ? LRESULT(entries_[size_t(index)].data) : CB_ERR;
-        return true;
-    case CB_SETITEMDATA:
-        if (valid)
-            entries_[size_t(index)].data = uintptr_t(lParam);
-        *result = valid ? CB_OKAY : CB_ERR;
-        return true;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT: {
-        const int found = Search(index, lParam, message == CB_FINDSTRINGEXACT);
-        *result = found >= 0 ? found : CB_ERR;
-        return true;
-    }
     case CB_SELECTSTRING: {
-        const int found = Search(index, lParam, false);
+        const int found = entries_.Search(index, lParam, false);
         if (found >= 0)
             SetCurrent(found);
         *result = found >= 0 ? found : CB_ERR;
@@ -436,7 +364,7 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             setting_ = false;
             *result = TRUE;
         } else {
-            const int found = Search(-1, LPARAM(text), true);
+            const int found = entries_.Search(-1, LPARAM(text), true);
             if (found >= 0)
                 SetCurrent(found);
             *result = found >= 0 ? TRUE : CB_ERR;

@@ -20,14 +20,6 @@
 namespace win16::user {
 namespace {
 
-struct Row {
-    std::string bytes; // CP932 text, empty for owner-drawn items without strings
-    QString text;
-    uintptr_t data = 0;
-    QImage picture;    // owner-drawn: what the parent painted
-    bool stale = true; // owner-drawn: needs an entire drawing
-};
-
 class ListAdaptor;
 
 class ListView : public QAbstractScrollArea {
@@ -47,8 +39,9 @@ class ListAdaptor : public ControlAdaptor {
     ListAdaptor(HWND h, const CREATESTRUCT& cs) : ControlAdaptor(h) {
         const DWORD style = DWORD(cs.style);
         ownerDraw_ = (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
-        strings_ = !ownerDraw_ || (style & LBS_HASSTRINGS);
-        sort_ = (style & LBS_SORT) && strings_ && !ownerDraw_;
+        const bool strings = !ownerDraw_ || (style & LBS_HASSTRINGS);
+        items_ = ListItems(strings, (style & LBS_SORT) && strings && !ownerDraw_);
+        items_.Watch([this](int i) { Inserted(i); }, [this](int i) { Erased(i); });
         view_ = new ListView;
         view_->owner = this;
         alive_ = view_;
@@ -95,12 +88,12 @@ class ListAdaptor : public ControlAdaptor {
     void Paint() override {
         if (!ownerDraw_ || !IsWindowVisible(Handle()))
             return;
-        if (rows_.empty()) {
+        if (Count() == 0) {
             if (Focused())
                 DrawEmptyFocus(ODS_FOCUS);
         }
-        for (int i = top_; i < int(rows_.size()) && i <= LastVisible(); ++i)
-            if (rows_[size_t(i)].stale)
+        for (int i = top_; i < Count() && i <= LastVisible(); ++i)
+            if (items_[size_t(i)].stale)
                 Draw(i, ODA_DRAWENTIRE);
         view_->viewport()->update();
     }
@@ -110,11 +103,11 @@ class ListAdaptor : public ControlAdaptor {
     // ---- what the view asks ----
     int ItemHeight() const { return itemHeight_; }
     int Top() const { return top_; }
-    int Count() const { return int(rows_.size()); }
+    int Count() const { return items_.Count(); }
     int Current() const { return current_; }
     int CaretRow() const { return Caret(); }
     bool OwnerDraw() const { return ownerDraw_; }
-    const Row& At(int i) const { return rows_[size_t(i)]; }
+    const ListItem& At(int i) const { return items_[size_t(i)]; }
     const QImage& EmptyPicture() const { return empty_; }
     const QTextOption& TextOption() const { return textOption_; }
     int LastVisible() const { return top_ + std::max(1, VisibleRows()) - 1; }
@@ -160,7 +153,7 @@ class ListAdaptor : public ControlAdaptor {
     // The caret row carries the focus: the selection, or the first row when none is chosen.
     static constexpr int kMoving = -2;
     int Caret() const {
-        return rows_.empty() || caret_ == kMoving ? -1 : std::clamp(caret_, 0, Count() - 1);
+        return Count() == 0 || caret_ == kMoving ? -1 : std::clamp(caret_, 0, Count() - 1);
     }
 
     UINT StateOf(int i) const {
@@ -175,11 +168,11 @@ class ListAdaptor : public ControlAdaptor {
     }
 
     void Draw(int i, UINT action, UINT state) {
-        Row& row = rows_[size_t(i)];
+        ListItem& item = items_[size_t(i)];
         if (action & ODA_DRAWENTIRE)
-            row.stale = false;
-        DrawItemPicture(Handle(), ODT_LISTBOX, i, action, state, RowRect(i), row.data,
-                        &row.picture);
+            item.stale = false;
+        DrawItemPicture(Handle(), ODT_LISTBOX, i, action, state, RowRect(i), item.data,
+                        &item.picture);
         view_->viewport()->update();
     }
     void Draw(int i, UINT action) { Draw(i, action, StateOf(i)); }
@@ -190,7 +183,7 @@ class ListAdaptor : public ControlAdaptor {
             view_->viewport()->update();
             return;
         }
-        if (!Showing(i) || rows_[size_t(i)].stale)
+        if (!Showing(i) || items_[size_t(i)].stale)
             return;
         Draw(i, action, state);
     }
@@ -238,8 +231,8 @@ class ListAdaptor : public ControlAdaptor {
     // Rows from index on moved: their pictures are drawn again at the next paint.
     void Moved(int from) {
         empty_ = QImage(); // the empty list's focus frame goes with any change
-        for (size_t i = size_t(std::max(0, from)); i < rows_.size(); ++i)
-            rows_[i].stale = true;
+        for (int i = std::max(0, from); i < Count(); ++i)
+            items_[size_t(i)].stale = true;
         Layout();
         if (ownerDraw_) {
             const int rowsTop = (std::max(from, top_) - top_) * itemHeight_;
@@ -251,31 +244,22 @@ class ListAdaptor : public ControlAdaptor {
 
     void Refresh() { view_->viewport()->update(); }
 
-    int Insert(int index, LPARAM lParam) {
-        Row row;
-        if (strings_) {
-            row.bytes = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            row.text = ToQt(row.bytes);
-        } else {
-            row.data = uintptr_t(lParam);
-        }
-        if (index < 0) {
-            index = Count();
-            if (sort_)
-                index =
-                    int(std::upper_bound(rows_.begin(), rows_.end(), row,
-                                         [](const Row& a, const Row& b) {
-                                             return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
-                                         }) -
-                        rows_.begin());
-        }
-        rows_.insert(rows_.begin() + index, std::move(row));
+    void Inserted(int index) {
         if (current_ >= index)
             ++current_;
         if (caret_ >= index && Count() > 1)
             ++caret_;
         Moved(index);
-        return index;
+    }
+
+    void Erased(int index) {
+        if (caret_ > index)
+            --caret_;
+        if (current_ == index)
+            current_ = -1;
+        else if (current_ > index)
+            --current_;
+        Moved(index);
     }
 
     void SetTabStops(const std::vector<int>& units) {
@@ -297,64 +281,36 @@ class ListAdaptor : public ControlAdaptor {
         Refresh();
     }
 
-    int Search(int start, LPARAM lParam, bool exact) const {
-        const std::string key = strings_ && lParam ? reinterpret_cast<const char*>(lParam) : "";
-        return FindItem(Count(), int16_t(start), [&](int i) {
-            const Row& row = rows_[size_t(i)];
-            return strings_ ? TextMatches(row.bytes, key, exact) : row.data == uintptr_t(lParam);
-        });
-    }
-
     ListView* view_;
     QPointer<ListView> alive_;
-    std::vector<Row> rows_;
+    ListItems items_;
     int current_ = -1;
     int caret_ = 0;
     int top_ = 0;
     int itemHeight_ = 16;
     bool ownerDraw_ = false;
-    bool strings_ = true;
-    bool sort_ = false;
     QImage empty_;
     QTextOption textOption_;
     friend class ListView;
 };
 
+constexpr ListItems::Messages kItemMessages{
+    LB_ADDSTRING,  LB_INSERTSTRING, LB_DELETESTRING, LB_GETCOUNT,   LB_GETTEXT,
+    LB_GETTEXTLEN, LB_GETITEMDATA,  LB_SETITEMDATA,  LB_FINDSTRING, LB_FINDSTRINGEXACT};
+
 bool ListAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const int index = int16_t(wParam);
+    if (items_.Answer(kItemMessages, message, wParam, lParam, result))
+        return true;
     const bool valid = index >= 0 && index < Count();
     switch (message) {
-    case LB_ADDSTRING:
-        *result = Insert(-1, lParam);
-        return true;
-    case LB_INSERTSTRING:
-        *result = index > Count() ? LB_ERR : Insert(index < 0 ? Count() : index, lParam);
-        return true;
-    case LB_DELETESTRING:
-        if (!valid) {
-            *result = LB_ERR;
-            return true;
-        }
-        rows_.erase(rows_.begin() + index);
-        if (caret_ > index)
-            --caret_;
-        if (current_ == index)
-            current_ = -1;
-        else if (current_ > index)
-            --current_;
-        Moved(index);
-        *result = Count();
-        return true;
     case LB_RESETCONTENT:
-        rows_.clear();
+        items_.Clear();
         current_ = -1;
         caret_ = 0;
         top_ = 0;
         Moved(0);
         *result = 0;
-        return true;
-    case LB_GETCOUNT:
-        *result = Count();
         return true;
     case LB_GETCURSEL:
         *result = current_ >= 0 ? current_ : LB_ERR;
@@ -369,41 +325,8 @@ bool ListAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     case LB_GETSEL:
         *result = valid ? (index == current_ ? 1 : 0) : LB_ERR;
         return true;
-    case LB_GETTEXT:
-        if (!valid || !lParam) {
-            *result = LB_ERR;
-        } else if (strings_) {
-            // The caller's buffer holds LB_GETTEXTLEN + 1 bytes; the message has no size.
-            const std::string& bytes = rows_[size_t(index)].bytes;
-            std::memcpy(reinterpret_cast<char*>(lParam), bytes.c_str(), bytes.size() + 1);
-            *result = LRESULT(bytes.size());
-        } else {
-            const DWORD data = DWORD(rows_[size_t(index)].data);
-            std::memcpy(reinterpret_cast<char*>(lParam), &data, sizeof data);
-            *result = sizeof data;
-        }
-        return true;
-    case LB_GETTEXTLEN:
-        *result = !valid     ? LB_ERR
-                  : strings_ ? LRESULT(rows_[size_t(index)].bytes.size())
-                             : LRESULT(sizeof(DWORD));
-        return true;
-    case LB_GETITEMDATA:
-        *result = valid ? LRESULT(rows_[size_t(index)].data) : LB_ERR;
-        return true;
-    case LB_SETITEMDATA:
-        if (valid)
-            rows_[size_t(index)].data = uintptr_t(lParam);
-        *result = valid ? 0 : LB_ERR;
-        return true;
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: {
-        const int found = Search(wParam, lParam, message == LB_FINDSTRINGEXACT);
-        *result = found >= 0 ? found : LB_ERR;
-        return true;
-    }
     case LB_SELECTSTRING: {
-        const int found = Search(wParam, lParam, false);
+        const int found = items_.Search(index, lParam, false);
         if (found >= 0)
             Select(found);
         *result = found >= 0 ? found : LB_ERR;
@@ -447,7 +370,7 @@ bool ListAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
         return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (ownerDraw_ && rows_.empty())
+        if (ownerDraw_ && Count() == 0)
             DrawEmptyFocus(message == WM_SETFOCUS ? ODS_FOCUS : 0);
         else if (Caret() >= 0)
             Redraw(Caret(), ODA_FOCUS, StateOf(Caret()));
@@ -477,7 +400,7 @@ void ListView::paintEvent(QPaintEvent*) {
     if (owner->OwnerDraw() && owner->Count() == 0 && !owner->EmptyPicture().isNull())
         painter.drawImage(0, 0, owner->EmptyPicture());
     for (int i = owner->Top(), y = 0; i < owner->Count() && y < viewport()->height(); ++i, y += h) {
-        const Row& row = owner->At(i);
+        const ListItem& row = owner->At(i);
         const QRect rect(0, y, width, h);
         if (owner->OwnerDraw()) {
             if (!row.picture.isNull())

@@ -35,7 +35,6 @@ DialogState* DialogOf(HWND dialog); // null for a window that is no dialog
 // ---- dlg_template.cpp ----
 // The template file of a module, or empty when there is none.
 std::string TemplatePath(std::string_view module, int id);
-std::string ModuleOf(HINSTANCE instance);
 
 // ---- dlg_dialog.cpp ----
 // Base units of a font, as the dialog manager measures them.

@@ -8,6 +8,7 @@
 // is the index; without one the index lists every topic.
 //
 // Not supported yet: HELP_KEY and HELP_HELPONHELP (both show the index).
+#include "../kernel/modules.h"
 #include "dialogs_private.h"
 #include "win16/codepage.h"
 
@@ -41,10 +42,8 @@ struct HelpFile {
 // The file as given, else in the folder of shared resources; names ignore case there.
 QString FindHelpFile(const QString& name) {
     QStringList folders{QDir::currentPath()};
-    char share[4096];
-    const UINT n = GetWindowsDirectory(share, sizeof share);
-    if (n > 0 && n < sizeof share)
-        folders << QString::fromStdString(SystemPath(share));
+    if (const std::string share = kernel::ResourceFolder(); !share.empty())
+        folders << QString::fromStdString(share);
     const QFileInfo given(name);
     if (given.isAbsolute())
         return given.isFile() ? given.filePath() : QString();

@@ -49,24 +49,18 @@ HWND HandleOfWidget(QWidget* widget, HWND* dialog) {
     return 0;
 }
 
+// The keys the dialog manager moves by; Shift+Tab comes from Qt as a key of its own.
 UINT NavigationKey(const QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Down:
-        return VK_DOWN;
+    const UINT vk = VirtualKey(event->key() == Qt::Key_Backtab ? Qt::Key_Tab : event->key());
+    switch (vk) {
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        return vk;
     default:
         return 0;
     }

@@ -6,7 +6,7 @@
 //   EXSTYLE ..., CLASS "name", CAPTION "text", FONT points "face"
 //   CONTROL class id x y cx cy style "text"    one per control, in tab order
 // Texts are UTF-8 in double quotes with the escapes \" \\ \n \t \xHH; id -1 is no id.
-#include "../kernel/kernel_private.h"
+#include "../kernel/modules.h"
 #include "dialogs_private.h"
 #include "win16/codepage.h"
 
@@ -237,20 +237,11 @@ bool ParseStatement(Reader& r, const std::string& keyword, DialogTemplate* t, bo
 
 } // namespace
 
-std::string ModuleOf(HINSTANCE instance) {
-    const std::string path = kernel::ModulePath(instance ? instance : kernel::ProgramInstance());
-    return path.empty() ? std::string() : kernel::ModuleName(path);
-}
-
 std::string TemplatePath(std::string_view module, int id) {
-    if (module.empty())
+    const std::string folder = module.empty() ? std::string() : kernel::ResourceFolder();
+    if (folder.empty())
         return {};
-    char share[4096];
-    const UINT n = GetWindowsDirectory(share, sizeof share);
-    if (n == 0 || n >= sizeof share)
-        return {};
-    return SystemPath(share) + "/dialogs/" + std::string(module) + "/" + std::to_string(id) +
-           ".dlg";
+    return folder + "/dialogs/" + std::string(module) + "/" + std::to_string(id) + ".dlg";
 }
 
 } // namespace win16::user
@@ -321,7 +312,7 @@ std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, LPCSTR name
         qCDebug(lcDialogs) << "stub: dialog templates by name" << name;
         return std::nullopt;
     }
-    return LoadModuleDialogTemplate(user::ModuleOf(instance), id);
+    return LoadModuleDialogTemplate(kernel::ResourceModule(instance), id);
 }
 
 } // namespace win16

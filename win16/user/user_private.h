@@ -171,6 +171,10 @@ int16_t MessageBoxDefault(UINT type); // the answer of the box's default button
 // Shows the box (texts CP932) and runs it modally; its answer.
 int16_t RunMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
 
+// ---- keys.cpp ----
+// The virtual key of a Qt key (Qt::Key), 0 for a key without one.
+UINT VirtualKey(int key);
+
 // ---- drop.cpp ----
 HDROP MakeDrop(const std::vector<std::string>& files, QPoint clientPoint);
 

@@ -1,5 +1,5 @@
 // Per-window and per-class values: window and class words, properties, enabling, focus.
-#include "../kernel/kernel_private.h"
+#include "../kernel/modules.h"
 #include "user_private.h"
 
 #include <QCursor>

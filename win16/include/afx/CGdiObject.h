@@ -24,8 +24,8 @@ class CGdiObject : public CObject {
   protected:
     // A temporary wrapper of type T for handle, valid until the application is next idle.
     template <class T> static T* TemporaryOf(HGDIOBJ handle);
-    static void KeepTemporary(CGdiObject* object); // owned by the temporary table
-    static CGdiObject* FindTemporary(HGDIOBJ handle, const CRuntimeClass* cls);
+    // The temporary wrapper of class cls for handle; make gives a new one of that class.
+    static CGdiObject* TemporaryOf(HGDIOBJ handle, const CRuntimeClass* cls, CGdiObject* (*make)());
     bool m_bTemporary = false;
 
   public:
@@ -36,13 +36,7 @@ class CGdiObject : public CObject {
 template <class T> T* CGdiObject::TemporaryOf(HGDIOBJ handle) {
     if (!handle)
         return nullptr;
-    if (CGdiObject* found = FindTemporary(handle, &T::classOf))
-        return static_cast<T*>(found);
-    T* object = new T;
-    object->m_hObject = handle;
-    object->m_bTemporary = true;
-    KeepTemporary(object);
-    return object;
+    return static_cast<T*>(TemporaryOf(handle, &T::classOf, []() -> CGdiObject* { return new T; }));
 }
 
 // The wrapper classes: a run-time class each, so temporary wrappers of one handle stay apart
