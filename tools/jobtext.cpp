@@ -64,42 +64,10 @@ int DaysInMonth(int month) {
     return days[month - 1];
 }
 
-// The bytes of the UTF-8 character that starts text: its lead byte and the continuation
-// bytes after it; well-formed when they are as many as the lead byte promises.
-std::string_view CharacterAt(std::string_view text, bool* wellFormed) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t promised = lead < 0x80                   ? 1
-                            : lead >= 0xC2 && lead <= 0xDF ? 2
-                            : lead >= 0xE0 && lead <= 0xEF ? 3
-                            : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                           : 0;
-    size_t length = 1;
-    while (length < text.size() && length < std::max<size_t>(promised, 1) &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        ++length;
-    *wellFormed = length == promised;
-    return text.substr(0, length);
-}
-
 } // namespace
 
 std::optional<std::string> FirstUnstorable(const std::string& utf8) {
-    for (std::string_view rest = utf8; !rest.empty();) {
-        bool wellFormed = false;
-        const std::string_view character = CharacterAt(rest, &wellFormed);
-        rest.remove_prefix(character.size());
-        // The converter puts "?" for each character it has no code for, and for bad bytes.
-        if (character.size() == 1 && wellFormed)
-            continue;
-        if (wellFormed && win16::Utf8ToCp932(character) != "?")
-            continue;
-        if (wellFormed)
-            return std::string(character);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(character[0]));
-        return std::string(hex);
-    }
-    return std::nullopt;
+    return win16::FirstUnmappable(utf8);
 }
 
 std::optional<int> ParseNumber(const std::string& text, int low, int high) {
@@ -255,8 +223,8 @@ std::optional<StartCondition> ParseStart(const std::string& option, const std::s
             return std::nullopt;
         const auto month = ParseNumber(value.substr(0, slash), 1, 12);
         // A date that no year has would never start the job.
-        const auto day = month ? ParseNumber(value.substr(slash + 1), 1, DaysInMonth(*month))
-                               : std::nullopt;
+        const auto day =
+            month ? ParseNumber(value.substr(slash + 1), 1, DaysInMonth(*month)) : std::nullopt;
         if (!month || !day)
             return std::nullopt;
         c.kind = START_YEARLY;
