@@ -1,6 +1,8 @@
 // Records as UTF-8 text for korjob, and start options parsed into start conditions.
 #include "jobtext.h"
 
+#include "startdate.h"
+
 #include "win16/codepage.h"
 
 #include <algorithm>
@@ -56,12 +58,6 @@ std::optional<int> ParseWeekday(const std::string& text) {
         if (strcasecmp(text.c_str(), names[i]) == 0)
             return i;
     return ParseNumber(text, 0, 6);
-}
-
-// The longest a month can be; February has its 29th in leap years.
-int DaysInMonth(int month) {
-    static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return days[month - 1];
 }
 
 } // namespace
@@ -222,10 +218,9 @@ std::optional<StartCondition> ParseStart(const std::string& option, const std::s
         if (slash == std::string::npos)
             return std::nullopt;
         const auto month = ParseNumber(value.substr(0, slash), 1, 12);
+        const auto day = ParseNumber(value.substr(slash + 1), 1, 31);
         // A date that no year has would never start the job.
-        const auto day =
-            month ? ParseNumber(value.substr(slash + 1), 1, DaysInMonth(*month)) : std::nullopt;
-        if (!month || !day)
+        if (!month || !day || !korva2::StartDatePossible(*month, *day))
             return std::nullopt;
         c.kind = START_YEARLY;
         c.month = int16_t(*month);
