@@ -107,8 +107,14 @@ BOOL Initialize(HWND frame) {
     return TRUE;
 }
 
-// The edited job becomes a copy of stored job k, which a later save replaces.
-void PickStored(HWND frame) {
+// How a stored job came to be picked from the history.
+enum class Pick {
+    ToEdit, // chosen from the open list: the job edited becomes stored job k
+    AsNew,  // the field's selection moved: job k's settings for a new job
+};
+
+// The edited job becomes a copy of stored job k; picked to edit it, a later save replaces job k.
+void PickStored(HWND frame, Pick pick) {
     const LRESULT k = SendDlgItemMessage(frame, ID_MESSAGE, CB_GETCURSEL, 0, 0);
     if (k == CB_ERR)
         return;
@@ -126,8 +132,10 @@ void PickStored(HWND frame) {
         RecordLock record(frame);
         if (!record)
             return;
+        // Another job's record number would make the save overwrite that job.
+        const bool same = record->RecordNo == int16_t(k);
         *record = stored;
-        record->RecordNo = int16_t(k);
+        record->RecordNo = pick == Pick::ToEdit || same ? int16_t(k) : JOB_RECORD_NEW;
     }
     LoadControls(frame);
 }
@@ -179,8 +187,13 @@ BOOL Command(HWND frame, WPARAM id, LPARAM lParam) {
     const int16_t notification = int16_t(HIWORD(lParam));
     switch (id) {
     case ID_MESSAGE:
-        if (notification == CBN_SELCHANGE)
-            PickStored(frame);
+        // While the list is down its selection only follows the user's search; the choice
+        // comes when the list closes by it.
+        if (notification == CBN_SELENDOK)
+            PickStored(frame, Pick::ToEdit);
+        else if (notification == CBN_SELCHANGE &&
+                 !SendDlgItemMessage(frame, ID_MESSAGE, CB_GETDROPPEDSTATE, 0, 0))
+            PickStored(frame, Pick::AsNew);
         return TRUE;
     case kIdScrollType:
         if (notification == CBN_SELCHANGE)

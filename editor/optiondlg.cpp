@@ -5,6 +5,7 @@
 #include "korva2.h"
 
 #include "win16/codepage.h"
+#include "win16/controls.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
@@ -23,6 +24,7 @@ const PageInfo kPages[kPageCount] = {
 namespace {
 
 constexpr int16_t kFrameTemplate = 105;
+constexpr int16_t ID_PROGRAM_NAME = 113; // the program page's command line
 constexpr char kDefaultJobFile[] = "KOR2DEF.DAT";
 
 // The CTL3D module the caller gave, for the frame's "Ctl3dInst".
@@ -89,7 +91,42 @@ HGLOBAL NewRecord(HWND frame) {
     return handle;
 }
 
+// The job file holds code page 932 only: a field with a character it cannot hold keeps the
+// page open, as typed, instead of storing '?' in its place.
+bool TextsStorable(HWND frame) {
+    for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto character = win16::UnmappableChar(child);
+        if (!character)
+            continue;
+        const std::string text =
+            SJ("この文字は保存できません: ") + win16::CodePointName(*character);
+        ShowError(frame, text.c_str());
+        SetFocus(child);
+        return false;
+    }
+    return true;
+}
+
+// A program job without a program would only fail at its start time.
+bool ProgramMissing(HWND frame) {
+    RecordLock record{frame};
+    if (!record || record->JobType != JOB_PROGRAM)
+        return false;
+    const std::string_view name(record->ProgramName,
+                                strnlen(record->ProgramName, sizeof record->ProgramName));
+    return name.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+void SelectPage(HWND frame, int16_t page) {
+    SendDlgItemMessage(frame, ID_PAGE_LIST, LB_SETCURSEL, WPARAM(page), 0);
+}
+
 void ShowPage(HWND frame) {
+    const int16_t shown = ShownPage(frame);
+    if (shown != -1 && !TextsStorable(frame)) {
+        SelectPage(frame, shown);
+        return;
+    }
     StoreShownPage(frame);
     ClearPage(frame);
     const int16_t page = int16_t(SendDlgItemMessage(frame, ID_PAGE_LIST, LB_GETCURSEL, 0, 0));
@@ -166,7 +203,18 @@ extern "C" WINAPI_EXPORT BOOL CALLBACK OPTIONMAINWNDPROC(HWND dialog, UINT messa
                 ShowPage(dialog);
             return TRUE;
         case ID_FRAME_OK:
+            if (!TextsStorable(dialog))
+                return TRUE;
             StoreShownPage(dialog);
+            if (ProgramMissing(dialog)) {
+                ShowError(dialog, SJ("プログラム名を入力してください"));
+                if (ShownPage(dialog) != PAGE_PROGRAM) {
+                    SelectPage(dialog, PAGE_PROGRAM);
+                    ShowPage(dialog);
+                }
+                SetFocus(GetDlgItem(dialog, ID_PROGRAM_NAME));
+                return TRUE;
+            }
             EndRun(dialog, HGLOBAL(GetProp(dialog, kPropRecord)));
             return TRUE;
         case ID_FRAME_CANCEL:

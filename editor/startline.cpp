@@ -2,6 +2,7 @@
 #include "editor_private.h"
 
 #include "korva2.h"
+#include "startdate.h"
 
 #include <cstdio>
 #include <cstring>
@@ -101,7 +102,8 @@ bool StartSlotPossible(const StartSlot& s) {
         return false;
     if ((s.kind == START_YEARLY || s.kind == START_MONTHLY) && !within(s.day, 1, 31))
         return false;
-    if (s.kind == START_YEARLY && !within(s.month, 1, 12))
+    // A yearly date no year has, such as 2/30, would never start the job.
+    if (s.kind == START_YEARLY && !korva2::StartDatePossible(s.month, s.day))
         return false;
     if (s.kind == START_WEEKLY && !within(s.weekday, 0, 6))
         return false;

@@ -1,6 +1,8 @@
 // Records as UTF-8 text for korjob, and start options parsed into start conditions.
 #include "jobtext.h"
 
+#include "startdate.h"
+
 #include "win16/codepage.h"
 
 #include <algorithm>
@@ -58,48 +60,10 @@ std::optional<int> ParseWeekday(const std::string& text) {
     return ParseNumber(text, 0, 6);
 }
 
-// The longest a month can be; February has its 29th in leap years.
-int DaysInMonth(int month) {
-    static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return days[month - 1];
-}
-
-// The bytes of the UTF-8 character that starts text: its lead byte and the continuation
-// bytes after it; well-formed when they are as many as the lead byte promises.
-std::string_view CharacterAt(std::string_view text, bool* wellFormed) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t promised = lead < 0x80                   ? 1
-                            : lead >= 0xC2 && lead <= 0xDF ? 2
-                            : lead >= 0xE0 && lead <= 0xEF ? 3
-                            : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                           : 0;
-    size_t length = 1;
-    while (length < text.size() && length < std::max<size_t>(promised, 1) &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        ++length;
-    *wellFormed = length == promised;
-    return text.substr(0, length);
-}
-
 } // namespace
 
 std::optional<std::string> FirstUnstorable(const std::string& utf8) {
-    for (std::string_view rest = utf8; !rest.empty();) {
-        bool wellFormed = false;
-        const std::string_view character = CharacterAt(rest, &wellFormed);
-        rest.remove_prefix(character.size());
-        // The converter puts "?" for each character it has no code for, and for bad bytes.
-        if (character.size() == 1 && wellFormed)
-            continue;
-        if (wellFormed && win16::Utf8ToCp932(character) != "?")
-            continue;
-        if (wellFormed)
-            return std::string(character);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(character[0]));
-        return std::string(hex);
-    }
-    return std::nullopt;
+    return win16::FirstUnmappable(utf8);
 }
 
 std::optional<int> ParseNumber(const std::string& text, int low, int high) {
@@ -254,10 +218,9 @@ std::optional<StartCondition> ParseStart(const std::string& option, const std::s
         if (slash == std::string::npos)
             return std::nullopt;
         const auto month = ParseNumber(value.substr(0, slash), 1, 12);
+        const auto day = ParseNumber(value.substr(slash + 1), 1, 31);
         // A date that no year has would never start the job.
-        const auto day = month ? ParseNumber(value.substr(slash + 1), 1, DaysInMonth(*month))
-                               : std::nullopt;
-        if (!month || !day)
+        if (!month || !day || !korva2::StartDatePossible(*month, *day))
             return std::nullopt;
         c.kind = START_YEARLY;
         c.month = int16_t(*month);

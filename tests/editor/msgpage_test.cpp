@@ -6,7 +6,9 @@
 #include "win16/codepage.h"
 #include "win16/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,6 +96,26 @@ class MessagePage : public testing::Test {
         SendMessage(frame_, WM_HSCROLL, code, MAKELPARAM(thumb, GetDlgItem(frame_, 106)));
     }
     void Store() { SendMessage(frame_, kStore, 0, 0); }
+    QComboBox* History() {
+        return static_cast<QComboBox*>(win16::user::Find(GetDlgItem(frame_, 125))->control);
+    }
+    // The user opens the history list as the arrow does; the field loses the focus to it.
+    void OpenHistory() {
+        SetFocus(GetDlgItem(frame_, 125));
+        History()->showPopup();
+        emit History()->lineEdit()->editingFinished();
+    }
+    void KeyInList(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(History()->view(), &press);
+        QApplication::processEvents();
+    }
+    // The user opens the list and chooses entry k with Enter.
+    void ChooseFromHistory(int k) {
+        OpenHistory();
+        History()->view()->setCurrentIndex(History()->model()->index(k, 0));
+        KeyInList(Qt::Key_Return);
+    }
     int Speed() { return GetScrollPos(GetDlgItem(frame_, 106), SB_CTL); }
 
     HGLOBAL record_ = 0;
@@ -235,7 +257,7 @@ TEST_F(MessagePageHistory, PickingTheThirdLoadsThatWholeJobWithItsRecordNo) {
         Item(125, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
         EXPECT_EQ(std::string(text), "stored " + std::to_string(i));
     }
-    Choose(125, 2);
+    ChooseFromHistory(2);
     JOBRECORD picked = Record();
     EXPECT_EQ(picked.RecordNo, 2);
     EXPECT_EQ(std::memcmp(&picked, &stored_[2], sizeof picked), 0) << "the whole job is copied";
@@ -283,6 +305,63 @@ TEST_F(MessagePageHistory, AFailedPickLeavesTheRecordAlone) {
             job.RecordNo = JOB_RECORD_NEW;
             ASSERT_EQ(KORFILESAVE(kJobs, &job), 1);
         }
+    }
+}
+
+// Opening the list, moving in it and closing it with Escape pick nothing, even when the text
+// typed equals a stored job's; the new text then stays a new job.
+TEST_F(MessagePageHistory, OpeningAndEscapingTheListPicksNothing) {
+    JOBRECORD program = NewJob("Message"); // a program job keeps the new job's text
+    program.JobType = JOB_PROGRAM;
+    program.SaveFlag = 1;
+    program.AutoStart = 1;
+    std::strcpy(program.ProgramName, "xclock");
+    ASSERT_EQ(KORFILESAVE(kJobs, &program), 1);
+    Open();
+    ASSERT_EQ(Text(125), "Message");
+    const JOBRECORD before = Record();
+    OpenHistory();
+    History()->view()->setCurrentIndex(History()->model()->index(3, 0));
+    KeyInList(Qt::Key_Down);
+    EXPECT_EQ(IsDlgButtonChecked(frame_, 111), 0u);
+    EXPECT_EQ(IsDlgButtonChecked(frame_, 112), 0u);
+    KeyInList(Qt::Key_Escape);
+    const JOBRECORD after = Record();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_EQ(Text(125), "Message");
+    SetDlgItemText(frame_, 125, "new text");
+    Store();
+    EXPECT_EQ(Record().RecordNo, -1);
+    EXPECT_EQ(Record().JobType, JOB_MESSAGE);
+    EXPECT_EQ(Record().SaveFlag, 0);
+    EXPECT_EQ(Text(125), "new text");
+}
+
+// Moving the field's selection with the arrow keys brings a stored job's settings as a new
+// job; only the job being edited keeps its record number.
+TEST_F(MessagePageHistory, AnArrowKeyInTheFieldLoadsAStoredJobAsANewJob) {
+    const struct {
+        int16_t editing; // RecordNo of the job opened
+        int16_t after;
+    } cases[] = {{-1, -1}, {0, -1}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editing);
+        Edit([&](JOBRECORD& r) {
+            korva2::FillNewRecord(&r);
+            r.RecordNo = c.editing;
+        });
+        Open();
+        Item(125, CB_SETCURSEL, 0);
+        SetFocus(GetDlgItem(frame_, 125));
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(History(), &down);
+        EXPECT_EQ(Text(125), "stored 1");
+        JOBRECORD expected = stored_[1];
+        expected.RecordNo = c.after;
+        const JOBRECORD loaded = Record();
+        EXPECT_EQ(std::memcmp(&expected, &loaded, sizeof expected), 0);
+        DestroyWindow(frame_);
+        frame_ = 0;
     }
 }
 

@@ -40,6 +40,7 @@ TEST(NotePage, TheBoxTakesWhatTheRecordHolds) {
 TEST(NotePage, TheNoteShowsAndSurvivesAPageChangeOnAProgramJob) {
     JOBRECORD job = NewJob();
     job.JobType = JOB_PROGRAM;
+    std::strcpy(job.ProgramName, "xclock");
     std::strcpy(job.Note, SJ("毎朝の確認"));
     const HGLOBAL h = NewBlock(job);
     RunEditor(h, [](HWND frame) {

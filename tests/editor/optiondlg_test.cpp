@@ -1,13 +1,36 @@
 // Tests of editor/optiondlg.cpp: the frame, its page mechanism, OK and Cancel, as callers use it.
 #include "editor_support.h"
 
+#include "../../win16/user/controls_private.h"
 #include "korva2.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <filesystem>
 
 using namespace editortest;
 
 namespace {
+
+// A program job as callers pass one: a program job needs its program to be accepted.
+JOBRECORD ProgramJob(const char* program = "xclock") {
+    JOBRECORD job = NewJob();
+    job.JobType = JOB_PROGRAM;
+    std::strcpy(job.ProgramName, program);
+    return job;
+}
+
+// The user types UTF-8 text into a field of the shown page, after what it holds.
+void Type(HWND frame, int16_t id, const char* utf8) {
+    QWidget* control = win16::user::Find(GetDlgItem(frame, id))->control;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        plain->insertPlainText(QString::fromUtf8(utf8));
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->insert(QString::fromUtf8(utf8));
+    else
+        control->findChild<QLineEdit*>()->insert(QString::fromUtf8(utf8));
+}
 
 std::vector<int16_t> ControlsAfterPageArea(HWND frame) {
     std::vector<int16_t> ids;
@@ -95,6 +118,7 @@ TEST(OptionFrame, ChangingToTheProgramPageMakesAProgramJob) {
     RunEditor(h, [](HWND frame) {
         ShowPage(frame, 1);
         EXPECT_EQ(ShownPage(frame), 1);
+        SetDlgItemText(frame, 113, "xclock");
         Ok(frame);
     });
     EXPECT_EQ(Record(h).JobType, JOB_PROGRAM);
@@ -145,6 +169,7 @@ TEST(OptionFrame, PagesAreBuiltInTemplateOrderAndReplaced) {
     const HGLOBAL h = RunEditor(0, [](HWND frame) {
         ShowPage(frame, 1);
         EXPECT_EQ(ControlsAfterPageArea(frame), (std::vector<int16_t>{-1, 113, 114}));
+        SetDlgItemText(frame, 113, "xclock");
         ShowPage(frame, 3);
         EXPECT_EQ(GetDlgItem(frame, 113), 0) << "the program page's controls are gone";
         EXPECT_EQ(ControlsAfterPageArea(frame), (std::vector<int16_t>{-1, 150}));
@@ -158,7 +183,9 @@ TEST(OptionFrame, PagesAreBuiltInTemplateOrderAndReplaced) {
 // The frame's flags are kept from whichever page is shown when they change.
 TEST(OptionFrame, SaveAndAutoStartAreKeptFromEveryPage) {
     for (int page : {0, 1, 2, 3}) {
-        const HGLOBAL h = NewBlock(NewJob());
+        JOBRECORD job = NewJob();
+        std::strcpy(job.ProgramName, "xclock"); // the job ends on the program page
+        const HGLOBAL h = NewBlock(job);
         RunEditor(h, [&](HWND frame) {
             ShowPage(frame, page);
             Click(frame, kSaveFlag);
@@ -184,6 +211,93 @@ TEST(OptionFrame, AnEditorThatCannotBeMadeReturnsZeroAndFreesTheBlock) {
     EXPECT_EQ(_SHOWOPTIONDIALOG(0, h, 0), 0);
     EXPECT_EQ(GlobalSize(h), 0u);
     unsetenv("KORVAN_SHARE");
+}
+
+// OK on a program job without a program tells the user and stays, on the program page.
+TEST(OptionFrame, AProgramJobWithoutAProgramIsRefused) {
+    const struct {
+        const char* what;
+        JOBRECORD job;
+        std::function<void(HWND)> before; // what the user does before OK
+    } cases[] = {
+        {"a message typed, then the program page visited", NewJob(),
+         [](HWND frame) {
+             SetDlgItemText(frame, 125, "hello");
+             ShowPage(frame, 1);
+         }},
+        {"OK on the note page", ProgramJob(""), [](HWND frame) { ShowPage(frame, 3); }},
+        {"only blanks", ProgramJob("   "), [](HWND) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetMessageBoxes();
+        const HGLOBAL h = NewBlock(c.job);
+        const HGLOBAL result = RunEditor(h, [&](HWND frame) {
+            c.before(frame);
+            Ok(frame);
+            EXPECT_EQ(MessageBoxes(),
+                      std::vector<std::string>{"エラー\tプログラム名を入力してください"});
+            EXPECT_EQ(ShownPage(frame), 1) << "the editor stays, on the program page";
+            EXPECT_EQ(GetFocus(), GetDlgItem(frame, 113));
+            SetDlgItemText(frame, 113, "xclock");
+            Ok(frame);
+        });
+        EXPECT_EQ(result, h);
+        EXPECT_EQ(Record(h).JobType, JOB_PROGRAM);
+        EXPECT_STREQ(Record(h).ProgramName, "xclock");
+        GlobalFree(h);
+    }
+}
+
+// A field holding a character the job file cannot hold keeps its page open, as typed, on OK
+// and on a page change; once the text can be held, it is stored.
+TEST(OptionFrame, TextCodePage932CannotHoldIsRefused) {
+    const struct {
+        int page;
+        int16_t field;
+        const char* typed;     // UTF-8, after what the field holds
+        const char* character; // as the box names it
+    } cases[] = {
+        {0, 125, " caf\xC3\xA9 \xE2\x98\x95", "U+00E9"},
+        {1, 113, " \xE2\x98\x95", "U+2615"},
+        {3, 150, "\xF0\x9F\x98\x80", "U+1F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const HGLOBAL h = NewBlock(c.page == 1 ? ProgramJob() : NewJob());
+        const JOBRECORD before = Record(h);
+        ForgetMessageBoxes();
+        const HGLOBAL result = RunEditor(h, [&](HWND frame) {
+            ShowPage(frame, c.page);
+            const std::string held = Text(frame, c.field);
+            Type(frame, c.field, c.typed);
+            const std::string box = std::string("エラー\tこの文字は保存できません: ") + c.character;
+            Ok(frame);
+            ShowPage(frame, 2);
+            EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{box, box}));
+            EXPECT_EQ(ShownPage(frame), c.page);
+            EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETCURSEL, 0, 0), c.page);
+            EXPECT_EQ(GetFocus(), GetDlgItem(frame, c.field));
+            QWidget* control = win16::user::Find(GetDlgItem(frame, c.field))->control;
+            const QString shown = qobject_cast<QPlainTextEdit*>(control)
+                                      ? qobject_cast<QPlainTextEdit*>(control)->toPlainText()
+                                  : control->findChild<QLineEdit*>()
+                                      ? control->findChild<QLineEdit*>()->text()
+                                      : qobject_cast<QLineEdit*>(control)->text();
+            EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.typed))) << "kept as typed";
+            const JOBRECORD now = Record(h);
+            EXPECT_EQ(std::memcmp(&before, &now, sizeof now), 0) << "nothing stored yet";
+            SetDlgItemText(frame, c.field, (held + "!").c_str());
+            Ok(frame);
+        });
+        EXPECT_EQ(result, h);
+        const JOBRECORD r = Record(h);
+        const char* stored = c.field == 125   ? r.MessageText
+                             : c.field == 113 ? r.ProgramName
+                                              : r.Note;
+        EXPECT_EQ(std::string(stored).back(), '!');
+        GlobalFree(h);
+    }
 }
 
 } // namespace

@@ -191,6 +191,8 @@ TEST(TimerPage, ImpossibleStartTimesAreRefused) {
         {kRadioMonth, "12", "32", "0", "0", 0}, {kRadioDay, "1", "0", "0", "0", 0},
         {kRadioTime, "1", "1", "24", "0", 0},   {kRadioTime, "1", "1", "0", "60", 0},
         {kRadioMinute, "1", "1", "0", "75", 0}, {kRadioTime, "1", "1", "99999", "0", 0},
+        {kRadioMonth, "2", "30", "9", "0", 0},  {kRadioMonth, "4", "31", "9", "0", 0},
+        {kRadioMonth, "2", "31", "9", "0", 0},  {kRadioMonth, "11", "31", "9", "0", 0},
     };
     for (const Inputs& in : refused)
         for (int16_t button : {kAdd, kChange}) {
@@ -210,6 +212,11 @@ TEST(TimerPage, ImpossibleStartTimesAreRefused) {
         Enter(frame, {kRadioMinute, "13", "40", "30", "59", 0});
         Command(frame, kAdd);
         EXPECT_EQ(Lines(frame).size(), 1u) << "the unused month, day and hour are not checked";
+        Enter(frame, {kRadioMonth, "2", "29", "9", "0", 0});
+        Command(frame, kAdd);
+        Enter(frame, {kRadioDay, "2", "31", "9", "0", 0});
+        Command(frame, kAdd);
+        EXPECT_EQ(Lines(frame).size(), 3u) << "29 February comes in leap years; a 31st monthly";
     });
     EXPECT_TRUE(MessageBoxes().empty());
 }

@@ -2,6 +2,7 @@
 // user choices and the edit field's text, and the owner-drawn swatch list's draw requests.
 #include "ctl_support.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -136,7 +137,82 @@ TEST_F(ComboBoxTest, OwnerDrawnSwatchesAreDrawnInTheFieldAndTheList) {
     SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(Take(WM_COMMAND),
               (std::vector<Heard>{Command(177, CBN_SETFOCUS), Command(177, CBN_DROPDOWN),
-                                  Command(177, CBN_CLOSEUP)}));
+                                  Command(177, CBN_SELENDCANCEL), Command(177, CBN_CLOSEUP)}));
+}
+
+// What the parent hears of the open list: a selection only for a choice, the end of the list
+// (chosen or cancelled) before it is said to be up; typed text equal to an item selects nothing.
+TEST_F(ComboBoxTest, TheOpenListSelectsOnlyByAChoice) {
+    const HWND combo = Filled(CBS_DROPDOWN | CBS_AUTOHSCROLL, {"one", "two", "three"});
+    auto* widget = static_cast<QComboBox*>(WidgetOf(combo));
+    QAbstractItemView* view = widget->view();
+    const auto open = [&] {
+        SetFocus(combo);
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+        Take();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+        std::vector<Heard> heard;
+        LRESULT selection;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Escape",
+         [&] { Key(view, Qt::Key_Escape); },
+         {Command(125, CBN_SELENDCANCEL), Command(125, CBN_CLOSEUP)},
+         CB_ERR,
+         "two"},
+        {"closed by the program",
+         [&] { SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0); },
+         {Command(125, CBN_SELENDCANCEL), Command(125, CBN_CLOSEUP)},
+         CB_ERR,
+         "two"},
+        {"Enter on the third",
+         [&] {
+             view->setCurrentIndex(view->model()->index(2, 0));
+             Key(view, Qt::Key_Return);
+         },
+         {Command(125, CBN_SELCHANGE), Command(125, CBN_SELENDOK), Command(125, CBN_CLOSEUP)},
+         2,
+         "three"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessage(combo, CB_SETCURSEL, WPARAM(-1), 0);
+        SetWindowText(combo, "two"); // typed as one of the items
+        open();
+        c.close();
+        QApplication::processEvents();
+        EXPECT_EQ(Take(WM_COMMAND), c.heard);
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+        EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), c.selection);
+        EXPECT_EQ(Text(combo), c.text);
+    }
+    // The field losing the focus with an item's text leaves the selection alone.
+    SendMessage(combo, CB_SETCURSEL, WPARAM(-1), 0);
+    SetWindowText(combo, "one");
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(widget->lineEdit(), &out);
+    emit widget->lineEdit()->editingFinished();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    for (const Heard& heard : Take(WM_COMMAND))
+        EXPECT_NE(heard.code, CBN_SELCHANGE);
+}
+
+// Tabs, line feeds and escapes that a paste brings are dropped; the rest stays where it went.
+TEST_F(ComboBoxTest, APasteDropsControlCharacters) {
+    const HWND combo = Filled(CBS_DROPDOWN | CBS_AUTOHSCROLL, {"one"});
+    auto* widget = static_cast<QComboBox*>(WidgetOf(combo));
+    SetWindowText(combo, "ab");
+    widget->lineEdit()->setCursorPosition(1);
+    Take();
+    widget->lineEdit()->insert(QString::fromUtf8("x\ty\r\nz\x1b!"));
+    EXPECT_EQ(Text(combo), "axyz!b");
+    EXPECT_EQ(widget->lineEdit()->cursorPosition(), 5);
+    EXPECT_EQ(Take(WM_COMMAND), (std::vector<Heard>{Command(125, CBN_EDITCHANGE)}));
 }
 
 } // namespace

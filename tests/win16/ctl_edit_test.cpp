@@ -2,6 +2,7 @@
 // bytes, EN_CHANGE, and WM_GETTEXT into a short buffer.
 #include "ctl_support.h"
 
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -103,6 +104,63 @@ TEST_F(EditTest, ReadOnlyEditKeepsItsText) {
     Key(WidgetOf(edit), Qt::Key_X, "x");
     EXPECT_EQ(Text(edit), "fixed");
     EXPECT_TRUE(Take(WM_COMMAND).empty());
+}
+
+// A paste into one line loses its tabs, line breaks and escapes, then is cut to the limit on a
+// character boundary; a multi-line edit keeps its line breaks.
+TEST_F(EditTest, APasteIntoOneLineDropsControlCharacters) {
+    struct Case {
+        DWORD style;
+        int limit;
+        const char* pasted; // UTF-8
+        const char* after;  // CP932 as WM_GETTEXT gives it
+    };
+    const Case cases[] = {
+        {ES_AUTOHSCROLL, 100, "C:\\bin\tkor.exe\r\n", "[C:\\binkor.exe]"},
+        {ES_AUTOHSCROLL, 100, "\x1b\x7f\t", "[]"},
+        {ES_AUTOHSCROLL, 6, "\t日\n本語", SJ("[日本]")},
+        {ES_MULTILINE, 100, "a\nb", "[a\r\nb]"},
+    };
+    int id = 170;
+    for (const Case& c : cases) {
+        const HWND edit = Make("EDIT", c.style | WS_BORDER, ++id, 10, 10, 200, 40, "[]");
+        SendMessage(edit, EM_LIMITTEXT, WPARAM(c.limit), 0);
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 1));
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        if (auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit)))
+            line->paste();
+        else
+            static_cast<QPlainTextEdit*>(WidgetOf(edit))->paste();
+        EXPECT_EQ(Text(edit), c.after) << c.pasted;
+        DestroyWindow(edit);
+    }
+}
+
+// The text as typed tells what WM_GETTEXT turned into '?'.
+TEST_F(EditTest, TheFirstCharacterCodePage932CannotHoldIsFound) {
+    struct Case {
+        const char* typed; // UTF-8
+        std::optional<std::string> found;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE2\x98\x95", "\xC3\xA9"},
+        {"日本語 ｱ?", std::nullopt},
+        {"x\xE2\x98\x95", "\xE2\x98\x95"},
+        {"", std::nullopt},
+    };
+    for (const DWORD style : {DWORD(ES_AUTOHSCROLL), DWORD(ES_MULTILINE)}) {
+        const HWND edit = Make("EDIT", style | WS_BORDER, 190, 10, 10, 200, 40);
+        for (const Case& c : cases) {
+            if (auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit)))
+                line->setText(QString::fromUtf8(c.typed));
+            else
+                static_cast<QPlainTextEdit*>(WidgetOf(edit))
+                    ->setPlainText(QString::fromUtf8(c.typed));
+            EXPECT_EQ(win16::UnmappableChar(edit), c.found) << c.typed;
+        }
+        DestroyWindow(edit);
+    }
+    EXPECT_EQ(win16::UnmappableChar(parent_), std::nullopt);
 }
 
 } // namespace

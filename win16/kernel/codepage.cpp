@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 #include <mutex>
 #include <unordered_map>
@@ -77,6 +78,23 @@ std::size_t SkipUtf8(std::string_view rest) {
     return n;
 }
 
+// The bytes of the UTF-8 character that starts text: its lead byte and the continuation
+// bytes after it; well-formed when they are as many as the lead byte promises.
+std::string_view CharacterAt(std::string_view text, bool* wellFormed) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t promised = lead < 0x80                    ? 1
+                                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                : 0;
+    std::size_t length = 1;
+    while (length < text.size() && length < std::max<std::size_t>(promised, 1) &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    *wellFormed = length == promised;
+    return text.substr(0, length);
+}
+
 } // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
@@ -87,6 +105,39 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 std::string Utf8ToCp932(std::string_view utf8) {
     thread_local Converter converter("CP932", "UTF-8");
     return converter.Run(utf8, "?", SkipUtf8);
+}
+
+std::optional<std::string> FirstUnmappable(std::string_view utf8) {
+    for (std::string_view rest = utf8; !rest.empty();) {
+        bool wellFormed = false;
+        const std::string_view character = CharacterAt(rest, &wellFormed);
+        rest.remove_prefix(character.size());
+        // The converter puts "?" for each character it has no code for, and for bad bytes.
+        if (character.size() == 1 && wellFormed)
+            continue;
+        if (wellFormed && Utf8ToCp932(character) != "?")
+            continue;
+        if (wellFormed)
+            return std::string(character);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(character[0]));
+        return std::string(hex);
+    }
+    return std::nullopt;
+}
+
+std::string CodePointName(std::string_view utf8Character) {
+    const auto lead = utf8Character.empty() ? 0 : static_cast<unsigned char>(utf8Character[0]);
+    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    // Plain ASCII (such as the "\xNN" of a byte that is no UTF-8) is its own name.
+    if (length == 1 || utf8Character.size() < length)
+        return std::string(utf8Character);
+    unsigned long code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(utf8Character[i]) & 0x3F);
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04lX", code);
+    return name;
 }
 
 bool IsLeadByte(unsigned char c) {

@@ -40,6 +40,9 @@ QString CutToBytes(const QString& text, size_t limit);
 // stays within limit; cursor receives where the insertion ends.
 QString FitToLimit(const QString& before, const QString& now, size_t limit,
                    const std::function<size_t(const QString&)>& bytes, int* cursor);
+// A user's edit of a one-line field from before to now with the control characters dropped from
+// the inserted part (a paste may bring tabs and line feeds); cursor as for FitToLimit.
+QString DropControlChars(const QString& before, const QString& now, int* cursor);
 // CP932 byte offset of character index in text, and back.
 int ByteOffset(const QString& text, int index);
 int CharIndex(const QString& text, int byteOffset);
@@ -66,6 +69,8 @@ class ControlAdaptor : public QObject {
     virtual void Paint() {}
     // The widget's size for a window of that size (a combo box shows only its field).
     virtual QSize WidgetSize(QSize windowSize) const { return windowSize; }
+    // The text the user typed, before it met code page 932; empty for controls without one.
+    virtual QString TypedText() const { return {}; }
     bool Focused() const {
         return GetFocus() == handle_;
     } // WM_PAINT: owner-drawn controls ask for their pictures

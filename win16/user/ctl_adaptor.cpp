@@ -150,15 +150,27 @@ QString CutToBytes(const QString& text, size_t limit) {
     return ToQt(std::string_view(bytes).substr(0, Cp932CutLength(bytes, limit)));
 }
 
+namespace {
+
+// The part of now that an edit inserted into before: [prefix, now.size() - suffix).
+void InsertedPart(const QString& before, const QString& now, int* prefix, int* suffix) {
+    int p = 0;
+    while (p < now.size() && p < before.size() && now[p] == before[p])
+        ++p;
+    int q = 0;
+    while (q < now.size() - p && q < before.size() - p &&
+           now[now.size() - 1 - q] == before[before.size() - 1 - q])
+        ++q;
+    *prefix = p;
+    *suffix = q;
+}
+
+} // namespace
+
 QString FitToLimit(const QString& before, const QString& now, size_t limit,
                    const std::function<size_t(const QString&)>& bytes, int* cursor) {
-    int prefix = 0;
-    while (prefix < now.size() && prefix < before.size() && now[prefix] == before[prefix])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < now.size() - prefix && suffix < before.size() - prefix &&
-           now[now.size() - 1 - suffix] == before[before.size() - 1 - suffix])
-        ++suffix;
+    int prefix = 0, suffix = 0;
+    InsertedPart(before, now, &prefix, &suffix);
     const QString kept = now.left(prefix) + now.right(suffix);
     const size_t used = bytes(kept);
     const size_t room = limit > used ? limit - used : 0;
@@ -166,6 +178,15 @@ QString FitToLimit(const QString& before, const QString& now, size_t limit,
     // Whole characters only, counted as the control counts them.
     while (!inserted.isEmpty() && bytes(inserted) > room)
         inserted.chop(inserted.size() >= 2 && inserted.back().isLowSurrogate() ? 2 : 1);
+    *cursor = prefix + int(inserted.size());
+    return now.left(prefix) + inserted + now.right(suffix);
+}
+
+QString DropControlChars(const QString& before, const QString& now, int* cursor) {
+    int prefix = 0, suffix = 0;
+    InsertedPart(before, now, &prefix, &suffix);
+    QString inserted = now.mid(prefix, now.size() - prefix - suffix);
+    inserted.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     *cursor = prefix + int(inserted.size());
     return now.left(prefix) + inserted + now.right(suffix);
 }
@@ -372,3 +393,11 @@ int MeasureItemHeight(HWND control, UINT ctlType, int item, uintptr_t data, int 
 }
 
 } // namespace win16::user
+
+// ---- UnmappableChar: what WM_GETTEXT would give as '?' ----
+std::optional<std::string> win16::UnmappableChar(HWND control) {
+    const user::ControlAdaptor* adaptor = user::AdaptorOf(control);
+    if (!adaptor)
+        return std::nullopt;
+    return FirstUnmappable(adaptor->TypedText().toStdString());
+}

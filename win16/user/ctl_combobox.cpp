@@ -4,8 +4,9 @@
 //
 // Not supported yet: CBS_SIMPLE (shown as a drop-down), CBS_OWNERDRAWVARIABLE, sorting of
 // owner-drawn items (WM_COMPAREITEM), WM_DELETEITEM, CB_DIR, CB_SETEXTENDEDUI,
-// CB_GETDROPPEDCONTROLRECT, CBN_DBLCLK, CBN_EDITUPDATE, CBN_SELENDOK, CBN_SELENDCANCEL.
+// CB_GETDROPPEDCONTROLRECT, CBN_DBLCLK, CBN_EDITUPDATE.
 #include "controls_private.h"
+#include "ctl_combobox_popup.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -35,7 +36,6 @@ class ComboWidget : public QComboBox {
     }
 
     void showPopup() override;
-    void hidePopup() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,7 +70,11 @@ class ComboAdaptor : public ControlAdaptor {
             combo_->setCompleter(nullptr);
             connect(combo_->lineEdit(), &QLineEdit::textEdited, this,
                     [this](const QString& text) { Edited(text); });
+            // Typed text that equals an item does not select it when the field loses the focus
+            // (as it does when the list opens): only the list and the arrow keys select.
+            disconnect(combo_->lineEdit(), &QLineEdit::editingFinished, combo_, nullptr);
         }
+        popup_ = new ComboPopupWatch(combo_, [this](bool chosen) { Closed(chosen); });
         if (ownerDraw_)
             combo_->setItemDelegate(new PictureDelegate(this));
         connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -86,6 +90,7 @@ class ComboAdaptor : public ControlAdaptor {
 
     // The widget may outlive the adaptor until its deferred deletion; it must not call back.
     ~ComboAdaptor() override {
+        delete popup_;
         if (alive_) {
             alive_->owner = nullptr;
             if (auto* delegate = dynamic_cast<PictureDelegate*>(alive_->itemDelegate()))
@@ -127,16 +132,21 @@ class ComboAdaptor : public ControlAdaptor {
     }
 
     void Opening() {
+        popup_->Opened();
         highlighted_ = current_;
         if (ownerDraw_)
             for (int i = 0; i < Count(); ++i)
                 DrawItem(i, ODA_DRAWENTIRE, i == current_ ? ODS_SELECTED | ODS_FOCUS : 0);
         Notify(CBN_DROPDOWN);
     }
-    void Closed() {
+    // The selection is reported before the list is said to be up again.
+    void Closed(bool chosen) {
         highlighted_ = -1;
+        Notify(chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
         Notify(CBN_CLOSEUP);
     }
+
+    QString TypedText() const override { return editable_ ? combo_->currentText() : QString(); }
 
     void DrawField() {
         if (!ownerDraw_ || editable_ || !IsWindowVisible(Handle()))
@@ -222,8 +232,14 @@ class ComboAdaptor : public ControlAdaptor {
     // Typing into the field, cut to the limit in bytes.
     void Edited(const QString& text) {
         QString now = text;
+        int cursor = 0;
+        const QString oneLine = DropControlChars(lastEdit_, now, &cursor);
+        if (oneLine != now) {
+            now = oneLine;
+            combo_->lineEdit()->setText(now);
+            combo_->lineEdit()->setCursorPosition(cursor);
+        }
         if (ToCp932(now).size() > limit_) {
-            int cursor = 0;
             now = FitToLimit(
                 lastEdit_, now, limit_, [](const QString& t) { return ToCp932(t).size(); },
                 &cursor);
@@ -245,6 +261,7 @@ class ComboAdaptor : public ControlAdaptor {
     friend class ComboWidget;
     ComboWidget* combo_;
     QPointer<ComboWidget> alive_;
+    QPointer<ComboPopupWatch> popup_; // a child of combo_, gone with the adaptor
     ListItems entries_;
     int current_ = -1;
     int highlighted_ = -1;
@@ -316,14 +333,16 @@ bool ComboAdaptor::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = editable_ ? TRUE : CB_ERR;
         return true;
     case CB_SHOWDROPDOWN:
-        if (wParam)
+        if (wParam) {
             combo_->showPopup();
-        else
+        } else {
+            popup_->Cancel();
             combo_->hidePopup();
+        }
         *result = TRUE;
         return true;
     case CB_GETDROPPEDSTATE:
-        *result = combo_->view()->isVisible() ? TRUE : FALSE;
+        *result = popup_->Open() ? TRUE : FALSE;
         return true;
     case CB_GETEDITSEL: {
         QLineEdit* edit = combo_->lineEdit();
@@ -398,13 +417,6 @@ void ComboWidget::showPopup() {
         return;
     owner->Opening();
     QComboBox::showPopup();
-}
-
-void ComboWidget::hidePopup() {
-    const bool open = view()->isVisible();
-    QComboBox::hidePopup();
-    if (open && owner)
-        owner->Closed();
 }
 
 void ComboWidget::paintEvent(QPaintEvent* event) {

@@ -62,6 +62,8 @@ class EditAdaptor : public ControlAdaptor {
         return multiLine_ ? static_cast<QWidget*>(plain_) : static_cast<QWidget*>(line_);
     }
 
+    QString TypedText() const override { return Text(); }
+
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         switch (message) {
         case WM_SETTEXT: {
@@ -237,7 +239,21 @@ class EditAdaptor : public ControlAdaptor {
     void Changed() {
         if (setting_)
             return;
-        const QString now = Text();
+        QString now = Text();
+        // One line holds no tabs or line breaks: a paste's are dropped, not drawn as boxes.
+        if (!multiLine_) {
+            int cursor = 0;
+            const QString kept = DropControlChars(last_, now, &cursor);
+            if (kept != now) {
+                setting_ = true;
+                line_->setText(kept);
+                line_->setCursorPosition(cursor);
+                setting_ = false;
+                now = kept;
+                if (now == last_)
+                    return;
+            }
+        }
         if (Bytes(now).size() > limit_) {
             int cursor = 0;
             const QString fitted = FitToLimit(

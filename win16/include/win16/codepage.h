@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,12 @@ namespace win16 {
 // CP932 <-> UTF-8 (iconv "CP932"). Bytes that do not convert become '?' / U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
+
+// The first character of a UTF-8 text that code page 932 has no code for, as UTF-8 (a byte
+// that is no UTF-8 as "\xNN"); nothing when the whole text converts unchanged.
+std::optional<std::string> FirstUnmappable(std::string_view utf8);
+// How a character that code page 932 cannot hold is named in a CP932 text: "U+2615".
+std::string CodePointName(std::string_view utf8Character);
 
 // True for the first byte of a two-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
 bool IsLeadByte(unsigned char c);

@@ -206,6 +206,8 @@ WIN16_BEGIN_DECLS
 #define CBN_EDITUPDATE 6
 #define CBN_DROPDOWN 7
 #define CBN_CLOSEUP 8
+#define CBN_SELENDOK 9
+#define CBN_SELENDCANCEL 10
 
 // ---- SCROLLBAR ---------------------------------------------------------------------------
 #define SBS_HORZ 0x0000L
@@ -247,3 +249,15 @@ WINAPI_EXPORT int16_t SetScrollPos(HWND window, int16_t bar, int16_t pos, BOOL r
 WINAPI_EXPORT int16_t GetScrollPos(HWND window, int16_t bar);
 
 WIN16_END_DECLS
+
+#ifdef __cplusplus
+#include <optional>
+#include <string>
+
+namespace win16 {
+// The first character of an edit control's or combo box field's text, as the user typed it,
+// that code page 932 cannot hold (UTF-8); WM_GETTEXT gives it as '?'. Nothing when the text
+// converts unchanged or the window is no such control.
+std::optional<std::string> UnmappableChar(HWND control);
+} // namespace win16
+#endif
