@@ -4,6 +4,7 @@
 #include "scheduler/AppTitle.h"
 #include "scheduler/CProcComboBox.h"
 #include "win16/codepage.h"
+#include "win16/controls.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
@@ -78,6 +79,14 @@ void CMainFrame::OnDropFiles(HDROP hDrop) {
     const UINT count = DragQueryFile(hDrop, 0xFFFF, nullptr, 0);
     std::string first;
     for (UINT i = 0; i < count; ++i) {
+        // The launcher's list is kept in code page 932: a '?' in a name's place would start
+        // another file, or none.
+        if (const auto character = win16::DroppedFileUnmappable(hDrop, i)) {
+            const std::string text =
+                SJ("この文字は保存できません: ") + win16::CodePointName(*character);
+            MessageBox(text.c_str(), SJ("エラー"));
+            continue;
+        }
         char name[kLineBytes] = {};
         DragQueryFile(hDrop, i, name, sizeof name);
         if (!name[0])

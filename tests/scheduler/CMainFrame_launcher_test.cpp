@@ -155,6 +155,16 @@ TEST_F(Launcher, DroppedFilesBecomeEntriesAndTheFirstIsSelected) {
     EXPECT_EQ(DragQueryFile(bar_->drops[0], 0xFFFF, nullptr, 0), 0u) << "the drop is finished";
 }
 
+TEST_F(Launcher, ADroppedNameCodePage932CannotHoldIsRefusedAndTheOthersTaken) {
+    const HWND bar = Make();
+    ASSERT_NE(bar, 0);
+    DropFiles({"/tmp/caf\u00e9 menu.txt", "/tmp/\u4f1a\u8b70.txt"});
+    ASSERT_TRUE(WaitUntil([&] { return !bar_->drops.empty(); }));
+    EXPECT_EQ(LauncherEntries(bar), std::vector<std::string>{win16::Utf8ToCp932("/tmp/会議.txt")});
+    EXPECT_EQ(MessageBoxLog(),
+              std::vector<std::string>{"エラー\tこの文字は保存できません: U+00E9"});
+}
+
 TEST_F(Launcher, FilesDroppedWithoutTheLauncherAreRefusedWithABeep) {
     SETPROFILERANCHA(0);
     const HWND bar = Make();

@@ -2,6 +2,7 @@
 #include "user_private.h"
 
 #include "win16/codepage.h"
+#include "win16/controls.h"
 
 #include <cstring>
 
@@ -9,8 +10,9 @@ namespace win16::user {
 namespace {
 
 struct Drop {
-    std::vector<std::string> files; // CP932 paths
-    QPoint point;                   // client coordinates of the target window
+    std::vector<std::string> files;     // CP932 paths
+    std::vector<std::string> utf8Files; // the same as dropped, for what CP932 cannot hold
+    QPoint point;                       // client coordinates of the target window
 };
 
 std::map<HDROP, Drop>& Drops() {
@@ -20,12 +22,16 @@ std::map<HDROP, Drop>& Drops() {
 
 } // namespace
 
-HDROP MakeDrop(const std::vector<std::string>& files, QPoint clientPoint) {
+HDROP MakeDrop(const std::vector<std::string>& utf8Files, QPoint clientPoint) {
     static HDROP next = 0;
     for (unsigned tries = 0; tries < 0xFFFF; ++tries) {
         next = next == 0xFFFF ? 1 : next + 1;
         if (!Drops().count(next)) {
-            Drops()[next] = Drop{files, clientPoint};
+            Drop& drop = Drops()[next];
+            drop.utf8Files = utf8Files;
+            for (const std::string& name : utf8Files)
+                drop.files.push_back(Utf8ToCp932(name));
+            drop.point = clientPoint;
             return next;
         }
     }
@@ -33,6 +39,13 @@ HDROP MakeDrop(const std::vector<std::string>& files, QPoint clientPoint) {
 }
 
 } // namespace win16::user
+
+std::optional<std::string> win16::DroppedFileUnmappable(HDROP drop, UINT index) {
+    const auto it = win16::user::Drops().find(drop);
+    if (it == win16::user::Drops().end() || index >= it->second.utf8Files.size())
+        return std::nullopt;
+    return win16::FirstUnmappable(it->second.utf8Files[index]);
+}
 
 using namespace win16::user;
 

@@ -395,7 +395,7 @@ void FrameWidget::dropEvent(QDropEvent* event) {
     std::vector<std::string> files;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            files.push_back(Utf8ToCp932(url.toLocalFile().toStdString()));
+            files.push_back(url.toLocalFile().toStdString());
     Window* w = Find(window_);
     if (files.empty() || !w)
         return;

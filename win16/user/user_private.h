@@ -176,6 +176,7 @@ int16_t RunMessageBox(HWND owner, const std::string& text, const std::string& ca
 UINT VirtualKey(int key);
 
 // ---- drop.cpp ----
-HDROP MakeDrop(const std::vector<std::string>& files, QPoint clientPoint);
+// Names as dropped, in UTF-8; DragQueryFile gives them in CP932.
+HDROP MakeDrop(const std::vector<std::string>& utf8Files, QPoint clientPoint);
 
 } // namespace win16::user

@@ -259,5 +259,7 @@ namespace win16 {
 // that code page 932 cannot hold (UTF-8); WM_GETTEXT gives it as '?'. Nothing when the text
 // converts unchanged or the window is no such control.
 std::optional<std::string> UnmappableChar(HWND control);
+// The same for file name `index` of a drop: the name as dropped, before DragQueryFile's CP932.
+std::optional<std::string> DroppedFileUnmappable(HDROP drop, UINT index);
 } // namespace win16
 #endif
