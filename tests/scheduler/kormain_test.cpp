@@ -160,6 +160,16 @@ class KormainTest : public testing::Test {
         }
     }
 
+    // Of two shown jobs, the board that announced ("started" line) and the record of the one
+    // that holds its announcement back.
+    void FindOnTimeAndLate(HWND main, std::string* onTime, WORD* late) {
+        ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
+        *onTime = BoardEvents("started")[0];
+        const std::vector<WORD> shown = List(main, kMsgAt);
+        ASSERT_EQ(shown.size(), 2u);
+        *late = shown[0] == RecordOf(*onTime) ? shown[1] : shown[0];
+    }
+
     // Stops every shown job, last first: each stop must close its own board and no other.
     void StopEachShownJob(HWND main) {
         std::vector<std::string> open = BoardEvents("started");
@@ -324,11 +334,9 @@ TEST_F(KormainTest, ABoardWhoseJobWasStoppedWhileItStartedIsClosedWhenItAnnounce
     WriteJobFile({{JOB_MESSAGE, 1, "after 9", {}}, {JOB_MESSAGE, 1, "on time", {}}});
     const HWND main = StartAndFind(BoardArgs());
     ASSERT_NE(main, 0);
-    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
-    const std::string onTime = BoardEvents("started")[0];
-    const std::vector<WORD> shown = List(main, kMsgAt);
-    ASSERT_EQ(shown.size(), 2u);
-    const WORD late = shown[0] == RecordOf(onTime) ? shown[1] : shown[0];
+    std::string onTime;
+    WORD late = 0;
+    ASSERT_NO_FATAL_FAILURE(FindOnTimeAndLate(main, &onTime, &late));
     // Stopped before its board has said which window it is: only the job leaves the lists.
     EXPECT_EQ(SendMessage(main, kStopJob, late, 0), 0);
     EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{RecordOf(onTime)});
@@ -613,11 +621,9 @@ TEST_F(KormainTest, TheEndClosesABoardThatAnnouncesLateAndEndsOneThatNeverDoes) 
         const pid_t pid = Start(BoardArgs());
         const HWND main = FindCreated();
         ASSERT_NE(main, 0);
-        ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
-        const std::string onTime = BoardEvents("started")[0];
-        const std::vector<WORD> shown = List(main, kMsgAt);
-        ASSERT_EQ(shown.size(), 2u);
-        const WORD late = shown[0] == RecordOf(onTime) ? shown[1] : shown[0];
+        std::string onTime;
+        WORD late = 0;
+        ASSERT_NO_FATAL_FAILURE(FindOnTimeAndLate(main, &onTime, &late));
         std::vector<pid_t> lateBoard;
         ASSERT_TRUE(WaitUntil([&] { return (lateBoard = BoardProcesses(late)).size() == 1; }));
 
