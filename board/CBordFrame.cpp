@@ -91,14 +91,29 @@ void CBordFrame::OnSize(UINT type, int cx, int cy) {
     // An icon has no client area; keeping its 0 x 0 would lose the job's real size.
     if (!m_hOption || type == SIZE_MINIMIZED)
         return;
+    int16_t recordNo = JOB_RECORD_NEW;
     {
         board::RecordLock record(m_hOption);
         if (!record)
             return;
         record->WindowWidth = int16_t(cx);
         record->WindowHeight = int16_t(cy);
+        if (record->SaveFlag == 0)
+            return;
+        recordNo = record->RecordNo;
     }
-    SaveOption(m_hOption);
+    SaveWindowSize(recordNo, int16_t(cx), int16_t(cy));
+}
+
+// Only the size goes to the file: the rest of the shown record may be older than the file's,
+// which others (the job book, another board's editor) have written since. A job the file no
+// longer holds at its place keeps its size here alone.
+void CBordFrame::SaveWindowSize(int16_t recordNo, int16_t width, int16_t height) {
+    if (korva2::SaveWindowSize(kJobFileName, recordNo, width, height) == -2) {
+        char text[256] = {};
+        GETFILEERRORSTRING(text);
+        ::MessageBox(m_hWnd, text, kBordTitle, MB_OK);
+    }
 }
 
 // The record number is not sent on: the scheduler would take it for a record handle.

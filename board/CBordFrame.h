@@ -101,6 +101,8 @@ class CBordFrame : public CFrameWnd {
     void OnOption();
     void OnStop();
 
+    // A saved job's window size into its record of the job file, the rest left as stored.
+    void SaveWindowSize(int16_t recordNo, int16_t width, int16_t height);
     // Picture, font and clip region anew from the record; the effect starts over.
     void RebuildDisplay();
     // The time's picture goes and the parked message picture is shown again.

@@ -63,6 +63,9 @@ int CMainFrame::OnCreate(CREATESTRUCT* pCreate) {
 }
 
 void CMainFrame::OnDestroy() {
+    // However the scheduler ends, no board that is still starting is left without it; the
+    // boards that have announced go on alone unless EXIT stopped them.
+    EndBoards(false);
     CFrameWnd::OnDestroy();
     if (GETPROFILERANCHA() == 1)
         SaveLauncherList();
@@ -75,7 +78,8 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
     // Minimizing the bar makes the icon the form of the next start.
     if (nType == SIZE_MINIMIZED) {
         SETPROFILEICONIC(1);
-        CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), kCmdToggleButtons, MF_BYCOMMAND | MF_UNCHECKED);
+        CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), kCmdToggleButtons,
+                      MF_BYCOMMAND | MF_UNCHECKED);
         ::DrawMenuBar(m_hWnd);
     }
 }

@@ -150,6 +150,14 @@ class CMainFrame : public CFrameWnd {
     // sent it; the watch runs while boards are shown.
     void WatchBoards();
     void ReapDeadBoards();
+    // A board started for the job at process, holding its placeholder until it announces.
+    void NoteStartingBoard(HGLOBAL hJob, int32_t process);
+    // The process of the board still starting for the shown job at index (0: none known).
+    int32_t StartingBoardProcess(int index);
+    // At the scheduler's end: boards still starting are closed once they announce, or ended
+    // by their process after a wait; with announcedToo every announced board is stopped first.
+    void EndBoards(bool announcedToo);
+    std::map<HGLOBAL, int32_t> m_boardProcess;
     // A reaped waiting job does not fire in the minute it came back.
     bool IsHeldThisMinute(HGLOBAL hJob, long minute);
     static long MinuteOf(std::tm time);

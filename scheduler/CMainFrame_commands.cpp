@@ -148,11 +148,9 @@ void CMainFrame::OnHelp() {
 }
 
 void CMainFrame::OnExit() {
-    // Every board closes without an end notice, then the scheduler goes; a board still
-    // starting has no window yet.
-    for (int i = 0; i < m_pBoardGlobal->GetSize(); ++i)
-        if (const HWND board = m_pBoardGlobal->GetAt(i))
-            ::SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
+    // Every board closes without an end notice, also one still starting, then the scheduler
+    // goes.
+    EndBoards(true);
     DestroyWindow();
 }
 

@@ -130,7 +130,8 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
                       unsigned(hJob));
     else
         std::snprintf(commandLine, sizeof commandLine, "%s %x", kBoardProgram, unsigned(hJob));
-    const UINT result = WinExec(commandLine, SW_SHOW);
+    int32_t process = 0;
+    const UINT result = WinExecProcess(commandLine, SW_SHOW, &process);
     if (result < 32) {
         ShowStartFailure(m_hWnd, kBoardProgram, result);
         return FALSE;
@@ -139,6 +140,7 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
     // index in "Korbord HWND" until its board's window comes.
     m_pMsgGlobal->Add(hJob);
     m_pBoardGlobal->Add(0);
+    NoteStartingBoard(hJob, process);
     return TRUE;
 }
 

@@ -362,6 +362,29 @@ int16_t ReadRecordsLocked(const char* fileName, std::vector<JOBRECORD>& records)
 
 } // namespace detail
 
+int16_t SaveWindowSize(const char* fileName, int16_t index, int16_t width, int16_t height) {
+    // A record never stored has no place to write to; the file is not even created for it.
+    if (index < 0)
+        return -1;
+    const JobFile file(fileName);
+    LOCK_JOB_FILE(file);
+    uint8_t header[JOBFILE_HEADER_SIZE];
+    const Descriptor in(file.OpenChecked(header));
+    if (!in)
+        return -2;
+    if (index >= CountOf(header))
+        return -1;
+    uint8_t bytes[JOBFILE_RECORD_SIZE];
+    if (ReadAt(in, bytes, sizeof bytes, RecordOffset(index)) != JOBFILE_RECORD_SIZE)
+        return file.Fail(BrokenFileText());
+    // Decoded as stored, without the readers' corrections: every other byte goes back as it was.
+    JOBRECORD record{};
+    DecodeRecord(bytes, &record);
+    record.WindowWidth = width;
+    record.WindowHeight = height;
+    return file.WriteRecord(record, index);
+}
+
 int16_t ReadCursor() {
     return g_cursor;
 }

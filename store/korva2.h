@@ -57,6 +57,12 @@ WINAPI_EXPORT void SetReadCursor(int16_t index);
 // 1 = done, -1 = no such record, -2 = failed (GETFILEERRORSTRING says why).
 WINAPI_EXPORT int16_t RemoveRecord(const char* fileName, int16_t index);
 
+// Sets WindowWidth and WindowHeight of record index in fileName and leaves the rest of that
+// record as the file holds it, all under the file's lock. The read cursor is left alone.
+// 1 = done, -1 = no such record (index -1 or past the end), -2 = failed (GETFILEERRORSTRING).
+WINAPI_EXPORT int16_t SaveWindowSize(const char* fileName, int16_t index, int16_t width,
+                                     int16_t height);
+
 // Section "FEEDBACK" of the profile: the mailbox after "TO:" and the signature of the about
 // box's mail templates, zero-terminated into buffer; the length is returned.
 WINAPI_EXPORT int16_t GetFeedbackTo(char* buffer, int16_t size);

@@ -3,6 +3,7 @@
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
 #include "board_support.h"
+#include "store/korva2.h"
 #include "win16/dialogs.h"
 #include "win16/menu.h"
 
@@ -219,6 +220,75 @@ TEST_F(BordFrameTest, HeightZeroFitsTheTextAndTheRecordLearnsTheClientSize) {
     // A minimized board keeps the size it had, not its icon's empty client area.
     ShowWindow(hWnd, SW_MINIMIZE);
     EXPECT_EQ(ReadRecord(m_block).WindowHeight, client.bottom);
+}
+
+// What others wrote into the job since the board was given its copy stays: a resize stores the
+// new size alone.
+TEST_F(BordFrameTest, AResizeStoresTheSizeAndKeepsWhatOthersWroteSince) {
+    JOBRECORD job = FastRecord("古い文", SCROLL_ZOOM);
+    job.SaveFlag = 1;
+    job.WindowWidth = 300;
+    job.WindowHeight = 40;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &job), 1);
+    JOBRECORD neighbour = FastRecord("隣", SCROLL_ZOOM);
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &neighbour), 1);
+    const HWND hWnd = Start(job);
+    ASSERT_NE(hWnd, 0);
+
+    JOBRECORD edited = job;
+    std::strcpy(edited.MessageText, SJ("新しい文"));
+    edited.TimerFlag = 1;
+    edited.StartKind[0] = START_DAILY;
+    edited.StartHour[0] = 9;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &edited), 1);
+    RECT outer{};
+    GetWindowRect(hWnd, &outer);
+    SetWindowPos(hWnd, 0, 0, 0, int16_t(outer.right - outer.left + 50),
+                 int16_t(outer.bottom - outer.top + 20), SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    ASSERT_EQ(client.right, 350);
+
+    std::vector<JOBRECORD> stored;
+    ASSERT_EQ(korva2::ReadJobFile("KOR2JOB.DAT", stored), 1);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_STREQ(stored[0].MessageText, SJ("新しい文"));
+    EXPECT_EQ(stored[0].TimerFlag, 1);
+    EXPECT_EQ(stored[0].StartKind[0], START_DAILY);
+    EXPECT_EQ(stored[0].StartHour[0], 9);
+    EXPECT_EQ(stored[0].WindowWidth, client.right);
+    EXPECT_EQ(stored[0].WindowHeight, client.bottom);
+    EXPECT_STREQ(stored[1].MessageText, neighbour.MessageText);
+    // The board goes on with its own copy, which knows its size.
+    const JOBRECORD shown = ReadRecord(m_block);
+    EXPECT_STREQ(shown.MessageText, job.MessageText);
+    EXPECT_EQ(shown.WindowWidth, client.right);
+    EXPECT_EQ(ReadText(std::getenv("KORVAN_MSGBOX_LOG")), "");
+}
+
+// A job the file does not hold at its number is neither appended nor reported at each resize.
+TEST_F(BordFrameTest, AResizeOfAJobWithoutItsRecordWritesNothing) {
+    JOBRECORD stored = FastRecord("保存した", SCROLL_ZOOM);
+    stored.SaveFlag = 1;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &stored), 1);
+    const std::string before = ReadText("KOR2JOB.DAT");
+    struct Case {
+        int16_t recordNo;
+        int16_t saveFlag;
+    } const cases[] = {{JOB_RECORD_NEW, 1}, {1, 1}, {40, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        JOBRECORD job = FastRecord("ほかの仕事", SCROLL_ZOOM);
+        job.RecordNo = c.recordNo;
+        job.SaveFlag = c.saveFlag;
+        job.WindowWidth = 200;
+        job.WindowHeight = 30;
+        const HWND hWnd = Start(job);
+        ASSERT_NE(hWnd, 0);
+        SetWindowPos(hWnd, 0, 0, 0, 260, 90, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(ReadText("KOR2JOB.DAT"), before) << c.recordNo;
+        EXPECT_EQ(ReadText(std::getenv("KORVAN_MSGBOX_LOG")), "") << c.recordNo;
+        TearDown();
+    }
 }
 
 // The picture moves in from the right: where the text must be there is text colour, on the

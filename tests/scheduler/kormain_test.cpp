@@ -160,6 +160,16 @@ class KormainTest : public testing::Test {
         }
     }
 
+    // Of two shown jobs, the board that announced ("started" line) and the record of the one
+    // that holds its announcement back.
+    void FindOnTimeAndLate(HWND main, std::string* onTime, WORD* late) {
+        ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
+        *onTime = BoardEvents("started")[0];
+        const std::vector<WORD> shown = List(main, kMsgAt);
+        ASSERT_EQ(shown.size(), 2u);
+        *late = shown[0] == RecordOf(*onTime) ? shown[1] : shown[0];
+    }
+
     // Stops every shown job, last first: each stop must close its own board and no other.
     void StopEachShownJob(HWND main) {
         std::vector<std::string> open = BoardEvents("started");
@@ -324,11 +334,9 @@ TEST_F(KormainTest, ABoardWhoseJobWasStoppedWhileItStartedIsClosedWhenItAnnounce
     WriteJobFile({{JOB_MESSAGE, 1, "after 9", {}}, {JOB_MESSAGE, 1, "on time", {}}});
     const HWND main = StartAndFind(BoardArgs());
     ASSERT_NE(main, 0);
-    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
-    const std::string onTime = BoardEvents("started")[0];
-    const std::vector<WORD> shown = List(main, kMsgAt);
-    ASSERT_EQ(shown.size(), 2u);
-    const WORD late = shown[0] == RecordOf(onTime) ? shown[1] : shown[0];
+    std::string onTime;
+    WORD late = 0;
+    ASSERT_NO_FATAL_FAILURE(FindOnTimeAndLate(main, &onTime, &late));
     // Stopped before its board has said which window it is: only the job leaves the lists.
     EXPECT_EQ(SendMessage(main, kStopJob, late, 0), 0);
     EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{RecordOf(onTime)});
@@ -561,5 +569,130 @@ TEST_F(KormainTest, ABoardKilledWithoutItsNoticeLeavesTheListsAndItsTimerJobStil
     // Not started again in the minute it came back.
     std::this_thread::sleep_for(std::chrono::seconds(6));
     EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+namespace {
+
+constexpr UINT kExitCommand = 183;
+
+void PressExit(HWND main) {
+    PostMessage(main, WM_COMMAND, kExitCommand, MAKELPARAM(0, BN_CLICKED));
+}
+
+bool ProcessGone(pid_t process) {
+    if (kill(process, 0) != 0)
+        return true;
+    // An ended process nobody has reaped yet counts as gone.
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name = line.rfind(')');
+    return name == std::string::npos || line.substr(name + 2, 1) == "Z";
+}
+
+} // namespace
+
+TEST_F(KormainTest, ExitRightAfterTwoBoardsStartLeavesNoBoardBehind) {
+    // Real boards, told to end while they may still be starting.
+    WriteJobFile({{JOB_MESSAGE, 1, "one", {}}, {JOB_MESSAGE, 1, "two", {}}});
+    for (int round = 0; round < 20; ++round) {
+        const pid_t pid = Start({});
+        const HWND main = FindCreated();
+        ASSERT_NE(main, 0) << round;
+        std::vector<WORD> shown;
+        ASSERT_TRUE(WaitUntil([&] { return (shown = List(main, kMsgAt)).size() == 2; })) << round;
+        std::vector<pid_t> boards;
+        ASSERT_TRUE(WaitUntil([&] {
+            boards.clear();
+            for (WORD record : shown)
+                for (pid_t board : BoardProcesses(record))
+                    boards.push_back(board);
+            return boards.size() == 2;
+        })) << round;
+        PressExit(main);
+        int status = 0;
+        ASSERT_TRUE(Exited(pid, &status)) << round;
+        const bool allGone =
+            WaitUntil([&] { return std::all_of(boards.begin(), boards.end(), ProcessGone); });
+        for (pid_t board : boards)
+            kill(board, SIGKILL);
+        ASSERT_TRUE(allGone) << "round " << round;
+        EXPECT_EQ(FindWindow("Korva2BordClass", nullptr), 0) << round;
+    }
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+TEST_F(KormainTest, TheEndClosesABoardThatAnnouncesLateAndEndsOneThatNeverDoes) {
+    WriteJobFile({{JOB_MESSAGE, 1, "on time", {}}, {JOB_MESSAGE, 1, "after 9", {}}});
+    const struct {
+        bool exit;     // EXIT, or the system menu's close
+        bool announce; // the late board announces while the scheduler ends
+    } cases[] = {{true, false}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        std::remove("boards.log");
+        std::remove("announce-now");
+        const pid_t pid = Start(BoardArgs());
+        const HWND main = FindCreated();
+        ASSERT_NE(main, 0);
+        std::string onTime;
+        WORD late = 0;
+        ASSERT_NO_FATAL_FAILURE(FindOnTimeAndLate(main, &onTime, &late));
+        std::vector<pid_t> lateBoard;
+        ASSERT_TRUE(WaitUntil([&] { return (lateBoard = BoardProcesses(late)).size() == 1; }));
+
+        if (c.exit)
+            PressExit(main);
+        else
+            PostMessage(main, WM_CLOSE, 0, 0);
+        if (c.announce) {
+            // The announced board is stopped first: the scheduler is ending from then on.
+            ASSERT_TRUE(WaitUntil([&] { return BoardEvents("stopped").size() == 1; }));
+            std::ofstream("announce-now").put('\n');
+        }
+        int status = 0;
+        ASSERT_TRUE(Exited(pid, &status));
+        EXPECT_TRUE(WaitUntil([&] { return ProcessGone(lateBoard[0]); }))
+            << "exit " << c.exit << " announce " << c.announce;
+        kill(lateBoard[0], SIGKILL);
+        std::vector<WORD> stopped;
+        for (const std::string& line : BoardEvents("stopped"))
+            stopped.push_back(WORD(RecordOf(line)));
+        std::vector<WORD> expected;
+        if (c.exit)
+            expected.push_back(WORD(RecordOf(onTime)));
+        if (c.announce)
+            expected.push_back(late);
+        EXPECT_EQ(stopped, expected) << "exit " << c.exit << " announce " << c.announce;
+        // After a close the boards that had announced go on alone.
+        EXPECT_EQ(IsWindow(WindowOf(onTime)) != 0, !c.exit);
+        kill(pid_t(Field(onTime, 3)), SIGKILL);
+    }
+}
+
+TEST_F(KormainTest, ABoardThatDiesBeforeItAnnouncesGivesUpItsPlaceholder) {
+    WriteJobFile({{JOB_MESSAGE, 1, "after 9", {}},
+                  {JOB_MESSAGE, 1, "after 9", {START_HOURLY, 0, 0, 0, 75, 0}}});
+    const HWND main = StartAndFind(BoardArgs());
+    ASSERT_NE(main, 0);
+    const std::vector<WORD> waiting = List(main, kTimeAt);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(SendMessage(main, kRunNow, waiting[0], 0), 0);
+    const std::vector<WORD> shown = List(main, kMsgAt);
+    ASSERT_EQ(shown.size(), 2u);
+    for (WORD record : shown) {
+        std::vector<pid_t> boards;
+        ASSERT_TRUE(WaitUntil([&] { return (boards = BoardProcesses(record)).size() == 1; }));
+        kill(boards[0], SIGKILL);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return List(main, kMsgAt).empty(); }));
+    // The timer job waits again under its record; the other record is freed.
+    EXPECT_EQ(List(main, kTimeAt), std::vector<WORD>{waiting[0]});
+    for (WORD record : shown)
+        if (record != waiting[0])
+            EXPECT_EQ(GlobalSize(record), 0u);
+    EXPECT_EQ(SendMessage(main, kStopJob, shown[0] == waiting[0] ? shown[1] : shown[0], 0), 1)
+        << "in neither list";
+    EXPECT_TRUE(BoardEvents("started").empty());
     EXPECT_TRUE(MessageBoxLog().empty());
 }

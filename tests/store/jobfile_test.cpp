@@ -418,6 +418,47 @@ TEST(JobFile, RemoveRecordRewritesTheFileWithoutIt) {
     EXPECT_FALSE(fs::exists(std::string(kJobs) + ".tmp"));
 }
 
+TEST(JobFile, WindowSizeRewritesOnlyTheSizeOfItsRecord) {
+    ASSERT_TRUE(AppendJobs(kJobs, 3));
+    // Stored values a reader would correct stay as stored beside the new size.
+    JOBRECORD odd = Job("odd");
+    odd.RecordNo = 1;
+    odd.WindowWidth = 20000;
+    odd.TimerFlag = 1;
+    ASSERT_EQ(KORFILESAVE(kJobs, &odd), 1);
+    auto before = ReadBytes(kJobs);
+    before[37 + 915 + 300] = 0xA5; // a byte no record codec would make up
+    WriteBytes(kJobs, before);
+    korva2::SetReadCursor(2);
+
+    ASSERT_EQ(korva2::SaveWindowSize(kJobs, 1, 321, -7), 1) << ErrorText();
+    const auto after = ReadBytes(kJobs);
+    ASSERT_EQ(after.size(), before.size());
+    const size_t width = 37 + 915 + 565;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (i < width || i >= width + 4)
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    EXPECT_EQ(Le16(after, width), 321);
+    EXPECT_EQ(Le16(after, width + 2), -7);
+    EXPECT_EQ(korva2::ReadCursor(), 2);
+
+    // No record there: refused, the file as it was; a record never stored makes no file.
+    for (int16_t index : {-1, 3, 40}) {
+        EXPECT_EQ(korva2::SaveWindowSize(kJobs, index, 10, 10), -1) << index;
+        EXPECT_EQ(ReadBytes(kJobs), after) << index;
+    }
+    EXPECT_EQ(korva2::SaveWindowSize("NEW.DAT", -1, 10, 10), -1);
+    EXPECT_FALSE(fs::exists("NEW.DAT"));
+
+    // A record the header promises but the file does not hold is not written.
+    auto cut = after;
+    cut.resize(37 + 915 * 2 + 100);
+    WriteBytes(kJobs, cut);
+    EXPECT_EQ(korva2::SaveWindowSize(kJobs, 2, 10, 10), -2);
+    EXPECT_EQ(ErrorText(), "KOR2JOB.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです");
+    EXPECT_EQ(ReadBytes(kJobs), cut);
+}
+
 TEST(JobFile, WholeFileReadsAsAWalkDoes) {
     ASSERT_TRUE(AppendJobs(kJobs, 150)); // more than one chunk of reading
     JOBRECORD big = Job("big");

@@ -128,6 +128,32 @@ TEST(ExecTest, ReportsTheOriginalErrorCodes) {
     EXPECT_EQ(WinExec(nullptr, SW_SHOW), 2u);
 }
 
+TEST(ExecTest, TellsTheProcessItStartedAndNoneWhenItFails) {
+    // The script writes its own process id: the one given back, not a step between.
+    MakeFile("pid.sh", "#!/bin/sh\necho $$ > \"$1.part\"\nmv \"$1.part\" \"$1\"\nexec sleep 30\n",
+             fs::perms(0755));
+    int32_t process = -1;
+    ASSERT_GE(WinExecProcess("./pid.sh started", SW_SHOW, &process), 32u);
+    ASSERT_TRUE(WaitForFile("started"));
+    ASSERT_EQ(Lines("started"), std::vector<std::string>{std::to_string(process)});
+    EXPECT_EQ(kill(process, 0), 0) << "still running";
+    kill(process, SIGKILL);
+
+    struct Case {
+        const char* command;
+        UINT code;
+    } failures[] = {{"no-such-program", 2}, {"nodir\\prog.exe", 3}, {"nointerp", 2}};
+    MakeFile("nointerp", "#!/no/such/interpreter\n", fs::perms(0755));
+    for (const Case& c : failures) {
+        process = -1;
+        EXPECT_EQ(WinExecProcess(c.command, SW_SHOW, &process), c.code) << c.command;
+        EXPECT_EQ(process, 0) << c.command;
+    }
+    EXPECT_GE(WinExecProcess("./pid.sh again", SW_SHOW, nullptr), 32u) << "the id is optional";
+    ASSERT_TRUE(WaitForFile("again"));
+    kill(std::stoi(Lines("again").at(0)), SIGKILL);
+}
+
 TEST(ExecTest, LeavesNoChildBehind) {
     MakeScript("quick.sh");
     for (const char* marker : {"q1", "q2", "q3"}) {

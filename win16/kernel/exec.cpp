@@ -221,6 +221,7 @@ struct Launch {
     char* const* argv;
     char* programStack; // top of the grandchild's stack
     int error = 0;      // errno of the failed step; 0 once the program runs
+    pid_t program = 0;  // the program's process once it runs
 };
 
 constexpr size_t kStepStack = 64 * 1024;
@@ -246,13 +247,17 @@ int RunProgram(void* arg) {
 int Detach(void* arg) {
     auto* launch = static_cast<Launch*>(arg);
     setsid();
-    if (clone(RunProgram, launch->programStack, CLONE_VM | CLONE_VFORK | SIGCHLD, launch) < 0)
+    const pid_t program =
+        clone(RunProgram, launch->programStack, CLONE_VM | CLONE_VFORK | SIGCHLD, launch);
+    if (program < 0)
         launch->error = EAGAIN;
+    else if (launch->error == 0)
+        launch->program = program;
     _exit(0);
 }
 
-// Starts path detached: its own session, a grandchild of ours.
-UINT Start(const std::string& path, std::vector<std::string> args) {
+// Starts path detached: its own session, a grandchild of ours, whose process goes to *program.
+UINT Start(const std::string& path, std::vector<std::string> args, pid_t* program) {
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -277,14 +282,14 @@ UINT Start(const std::string& path, std::vector<std::string> args) {
     munmap(stacks, 2 * kStepStack);
     if (child < 0)
         return kOutOfResources;
-    return launch.error ? ExecError(launch.error) : kStarted;
+    if (launch.error)
+        return ExecError(launch.error);
+    *program = launch.program;
+    return kStarted;
 }
 
-} // namespace
-
-// WinExec: starts a program from a command line; below 32 is the platform's error code.
-// The show state is the started program's own business here.
-UINT WinExec(LPCSTR cmdLine, UINT /*show*/) {
+// The command line's program, found and started; its process goes to *program.
+UINT StartCommandLine(LPCSTR cmdLine, pid_t* program) {
     if (!cmdLine)
         return kFileNotFound;
     std::vector<std::string> words = SplitWords(win16::Cp932ToUtf8(cmdLine));
@@ -298,5 +303,23 @@ UINT WinExec(LPCSTR cmdLine, UINT /*show*/) {
     if (const UINT error = CheckRunnable(found.path))
         return error;
     words.front() = found.path;
-    return Start(found.path, std::move(words));
+    return Start(found.path, std::move(words), program);
+}
+
+} // namespace
+
+// WinExec: starts a program from a command line; below 32 is the platform's error code.
+// The show state is the started program's own business here.
+UINT WinExec(LPCSTR cmdLine, UINT /*show*/) {
+    pid_t program = 0;
+    return StartCommandLine(cmdLine, &program);
+}
+
+// WinExecProcess: WinExec that also gives the started program's process id, 0 when none.
+UINT WinExecProcess(LPCSTR cmdLine, UINT /*show*/, int32_t* processId) {
+    pid_t program = 0;
+    const UINT result = StartCommandLine(cmdLine, &program);
+    if (processId)
+        *processId = int32_t(program);
+    return result;
 }

@@ -47,6 +47,9 @@ WINAPI_EXPORT BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR 
 #define SW_RESTORE 9
 
 WINAPI_EXPORT UINT WinExec(LPCSTR cmdLine, UINT show);
+// Korvan's own: WinExec that also tells the caller the process it started (0 when it failed),
+// for a caller that must learn when that program has gone.
+WINAPI_EXPORT UINT WinExecProcess(LPCSTR cmdLine, UINT show, int32_t* processId);
 
 // ---- Modules and instances ---------------------------------------------------------------
 typedef intptr_t (*FARPROC)();
