@@ -35,7 +35,10 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnStop();
         return 1;
     case WM_BORD_EDITED:
+        // As the board's own edit does: an edited speed counts from now, not from the next show.
+        Invalidate(TRUE);
         RebuildDisplay();
+        StartTimer(m_hOption);
         return 0;
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);

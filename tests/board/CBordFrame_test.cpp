@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 using namespace boardtest;
 
@@ -367,6 +368,31 @@ TEST_F(BordFrameTest, EditedRecordRebuildsThePictureAndKeepsThePasses) {
     EXPECT_EQ(m_frame->Passes(), 2);
     RunTicks(6);
     EXPECT_EQ(m_frame->Passes(), 3) << "the effect starts over with a whole pass";
+}
+
+// A speed edited in the job book reaches the shown board at once, as the board's own edit does.
+TEST_F(BordFrameTest, AnEditedSpeedTakesEffectAtOnce) {
+    JOBRECORD record = MessageRecord("速さ", SCROLL_RIGHT_TO_LEFT);
+    record.Speed = 30000; // no tick for half a minute at the old speed
+    const HWND hWnd = Start(record);
+    ASSERT_NE(hWnd, 0);
+    if (auto* p = static_cast<JOBRECORD*>(GlobalLock(m_block))) {
+        p->Speed = 5;
+        GlobalUnlock(m_block);
+    }
+    EXPECT_EQ(SendMessage(hWnd, WM_USER + 112, m_block, 0), 0);
+    int ticks = 0;
+    const DWORD until = GetTickCount() + 2000;
+    MSG msg;
+    while (ticks < 3 && GetTickCount() < until) {
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            usleep(1000);
+            continue;
+        }
+        ticks += msg.message == WM_TIMER && msg.hwnd == hWnd;
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(ticks, 3);
 }
 
 // A long message in a huge font is more than one picture can hold: the board shows what the
