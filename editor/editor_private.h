@@ -82,20 +82,3 @@ std::string ControlText(HWND frame, int16_t id);
 void ShowError(HWND owner, const char* text, bool beep = false);
 
 } // namespace editor
-
-namespace editor {
-
-// One start condition as the start-time page edits it.
-struct StartSlot {
-    int16_t kind = START_NONE, month = 0, day = 0, weekday = 0, hour = 0, minute = 0;
-};
-
-// A start-list line: kind label, date, weekday and time, tab-separated, "--" for parts the
-// kind does not use. Empty for a kind outside 1-5.
-std::string FormatStartLine(const StartSlot& slot);
-// The slot a line stands for; only the fields of its kind are set, an unknown label gives 0.
-StartSlot ParseStartLine(const char* line);
-// Whether the clock can ever reach the fields the kind uses.
-bool StartSlotPossible(const StartSlot& slot);
-
-} // namespace editor

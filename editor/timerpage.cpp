@@ -2,6 +2,7 @@
 #include "optioneditor.h"
 
 #include "editor_private.h"
+#include "startcondition.h"
 
 #include "win16/codepage.h"
 #include "win16/menu.h"
@@ -31,17 +32,14 @@ enum TimerId : int16_t {
     ID_WEEKDAY = 170,
 };
 
-// Each radio button's kind and the boxes it uses, in the order the radios are tested.
+// Each radio button's kind, in the order the radios are tested.
 struct KindRow {
     int16_t radio, kind;
-    bool month, day, weekday, hour, minute;
 };
 constexpr KindRow kKinds[] = {
-    {ID_KIND_YEARLY, START_YEARLY, true, true, false, true, true},
-    {ID_KIND_MONTHLY, START_MONTHLY, false, true, false, true, true},
-    {ID_KIND_WEEKLY, START_WEEKLY, false, false, true, true, true},
-    {ID_KIND_DAILY, START_DAILY, false, false, false, true, true},
-    {ID_KIND_HOURLY, START_HOURLY, false, false, false, false, true},
+    {ID_KIND_YEARLY, START_YEARLY}, {ID_KIND_MONTHLY, START_MONTHLY},
+    {ID_KIND_WEEKLY, START_WEEKLY}, {ID_KIND_DAILY, START_DAILY},
+    {ID_KIND_HOURLY, START_HOURLY},
 };
 
 const KindRow* RowOfRadio(int16_t id) {
@@ -51,12 +49,14 @@ const KindRow* RowOfRadio(int16_t id) {
     return nullptr;
 }
 
-void EnableBoxes(HWND frame, const KindRow& row) {
-    const std::pair<int16_t, bool> boxes[] = {{ID_MONTH, row.month},
-                                              {ID_DAY, row.day},
-                                              {ID_WEEKDAY, row.weekday},
-                                              {ID_HOUR, row.hour},
-                                              {ID_MINUTE, row.minute}};
+// The boxes of the fields the kind uses are on, the others off.
+void EnableBoxes(HWND frame, int16_t kind) {
+    const korva2::StartFields used = korva2::StartFieldsOf(kind);
+    const std::pair<int16_t, bool> boxes[] = {{ID_MONTH, used.month},
+                                              {ID_DAY, used.day},
+                                              {ID_WEEKDAY, used.weekday},
+                                              {ID_HOUR, used.hour},
+                                              {ID_MINUTE, used.minute}};
     for (const auto& [id, on] : boxes)
         EnableWindow(GetDlgItem(frame, id), on);
 }
@@ -78,40 +78,37 @@ int16_t BoxNumber(HWND frame, int16_t id) {
     return int16_t(value);
 }
 
-StartSlot ReadInputs(HWND frame) {
-    StartSlot slot;
-    const KindRow* row = nullptr;
-    for (const KindRow& r : kKinds)
-        if (IsDlgButtonChecked(frame, r.radio)) {
-            row = &r;
+korva2::StartCondition ReadInputs(HWND frame) {
+    korva2::StartCondition slot;
+    for (const KindRow& row : kKinds)
+        if (IsDlgButtonChecked(frame, row.radio)) {
+            slot.kind = row.kind;
             break;
         }
-    if (!row)
-        return slot;
-    slot.kind = row->kind;
-    if (row->month)
+    const korva2::StartFields used = korva2::StartFieldsOf(slot.kind);
+    if (used.month)
         slot.month = BoxNumber(frame, ID_MONTH);
-    if (row->day)
+    if (used.day)
         slot.day = BoxNumber(frame, ID_DAY);
-    if (row->weekday)
+    if (used.weekday)
         slot.weekday = int16_t(SendDlgItemMessage(frame, ID_WEEKDAY, CB_GETCURSEL, 0, 0));
-    if (row->hour)
+    if (used.hour)
         slot.hour = BoxNumber(frame, ID_HOUR);
-    if (row->minute)
+    if (used.minute)
         slot.minute = BoxNumber(frame, ID_MINUTE);
     return slot;
 }
 
 // The line for the inputs, or nothing after telling the user why not.
 bool InputLine(HWND frame, std::string* line) {
-    const StartSlot slot = ReadInputs(frame);
+    const korva2::StartCondition slot = ReadInputs(frame);
     if (slot.kind == START_NONE)
         return false;
-    if (!StartSlotPossible(slot)) {
+    if (!korva2::StartConditionPossible(slot)) {
         ShowError(frame, SJ("起動時刻が正しくありません"), true);
         return false;
     }
-    *line = FormatStartLine(slot);
+    *line = korva2::FormatStartLine(slot);
     return true;
 }
 
@@ -135,7 +132,7 @@ void InitPage(HWND frame) {
     SetDlgItemInt(frame, ID_DAY, UINT(local.tm_mday), FALSE);
     SetDlgItemInt(frame, ID_HOUR, UINT(local.tm_hour), FALSE);
     SetDlgItemInt(frame, ID_MINUTE, UINT(local.tm_min), FALSE);
-    EnableBoxes(frame, *RowOfRadio(ID_KIND_DAILY));
+    EnableBoxes(frame, START_DAILY);
 
     FillNumbers(frame, ID_MONTH, 1, 12);
     FillNumbers(frame, ID_DAY, 1, 31);
@@ -150,10 +147,7 @@ void InitPage(HWND frame) {
     if (!record)
         return;
     for (int i = 0; i < JOB_MAX_STARTS && record->StartKind[i] != START_NONE; ++i) {
-        const StartSlot slot{record->StartKind[i], record->StartMonth[i],
-                             record->StartDay[i],  record->StartWeekday[i],
-                             record->StartHour[i], record->StartMinute[i]};
-        const std::string line = FormatStartLine(slot);
+        const std::string line = korva2::FormatStartLine(korva2::ReadStartCondition(*record, i));
         if (!line.empty())
             List(frame, LB_ADDSTRING, 0, LPARAM(line.c_str()));
     }
@@ -197,21 +191,13 @@ void Store(HWND frame) {
     RecordLock record{frame};
     if (!record)
         return;
-    for (int16_t* field : {record->StartKind, record->StartMonth, record->StartDay,
-                           record->StartHour, record->StartMinute, record->StartWeekday})
-        std::fill(field, field + JOB_MAX_STARTS, int16_t(0));
+    korva2::ClearStartConditions(&*record);
     const int16_t count = int16_t(List(frame, LB_GETCOUNT));
     for (int16_t i = 0; i < count && i < JOB_MAX_STARTS; ++i) {
         const LRESULT length = List(frame, LB_GETTEXTLEN, WPARAM(i));
         std::vector<char> text(size_t(std::max<LRESULT>(length, 0)) + 1);
         List(frame, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
-        const StartSlot slot = ParseStartLine(text.data());
-        record->StartKind[i] = slot.kind;
-        record->StartMonth[i] = slot.month;
-        record->StartDay[i] = slot.day;
-        record->StartWeekday[i] = slot.weekday;
-        record->StartHour[i] = slot.hour;
-        record->StartMinute[i] = slot.minute;
+        korva2::WriteStartCondition(&*record, i, korva2::ParseStartLine(text.data()));
     }
     record->TimerFlag = count > 0 ? 1 : 0;
 }
@@ -233,7 +219,7 @@ extern "C" WINAPI_EXPORT BOOL CALLBACK TIMEROPTWNDPROC(HWND frame, UINT message,
         return TRUE;
     case WM_COMMAND:
         if (const KindRow* row = RowOfRadio(int16_t(wParam))) {
-            EnableBoxes(frame, *row);
+            EnableBoxes(frame, row->kind);
             return TRUE;
         }
         switch (int16_t(wParam)) {

@@ -3,23 +3,17 @@
 
 namespace scheduler {
 
+using korva2::StartCondition;
+
 bool ConditionMatches(const StartCondition& c, const std::tm& now) {
-    const bool time = c.hour == now.tm_hour && c.minute == now.tm_min;
-    switch (c.kind) {
-    case START_YEARLY:
-        // Stored months count from 1, the clock's from 0.
-        return c.month - now.tm_mon == 1 && c.day == now.tm_mday && time;
-    case START_MONTHLY:
-        return c.day == now.tm_mday && time;
-    case START_WEEKLY:
-        return c.weekday == now.tm_wday && time;
-    case START_DAILY:
-        return time;
-    case START_HOURLY:
-        return c.minute == now.tm_min;
-    default:
+    if (!korva2::StartKindKnown(c.kind))
         return false;
-    }
+    // Each field the kind uses must equal the clock's; stored months count from 1, the
+    // clock's from 0.
+    const korva2::StartFields used = korva2::StartFieldsOf(c.kind);
+    return (!used.month || c.month - now.tm_mon == 1) && (!used.day || c.day == now.tm_mday) &&
+           (!used.weekday || c.weekday == now.tm_wday) && (!used.hour || c.hour == now.tm_hour) &&
+           (!used.minute || c.minute == now.tm_min);
 }
 
 bool IsTimeMatched(std::span<const StartCondition> conditions, const std::tm& now) {
@@ -30,21 +24,16 @@ bool IsTimeMatched(std::span<const StartCondition> conditions, const std::tm& no
     return false;
 }
 
-StartCondition ReadStartCondition(const JOBRECORD& record, int slot) {
-    return {record.StartKind[slot], record.StartMonth[slot],  record.StartDay[slot],
-            record.StartHour[slot], record.StartMinute[slot], record.StartWeekday[slot]};
-}
-
 bool IsTimeMatched(const JOBRECORD& record, const std::tm& now) {
     StartCondition slots[JOB_MAX_STARTS];
     for (int i = 0; i < JOB_MAX_STARTS; ++i)
-        slots[i] = ReadStartCondition(record, i);
+        slots[i] = korva2::ReadStartCondition(record, i);
     return IsTimeMatched(slots, now);
 }
 
 bool HasStartTimes(const JOBRECORD& record) {
     for (const int16_t kind : record.StartKind)
-        if (kind >= START_YEARLY && kind <= START_HOURLY)
+        if (korva2::StartKindKnown(kind))
             return true;
     return false;
 }

@@ -1,8 +1,6 @@
 // Records as UTF-8 text for korjob, and start options parsed into start conditions.
 #include "jobtext.h"
 
-#include "startdate.h"
-
 #include "win16/codepage.h"
 
 #include <algorithm>
@@ -35,18 +33,17 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-std::string TwoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+// A plain decimal number; whether it fits its field is the start condition's rule.
+std::optional<int> Number(const std::string& text) {
+    return ParseNumber(text, 0, 32767);
 }
 
 std::optional<std::pair<int, int>> ParseTime(const std::string& text) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos)
         return std::nullopt;
-    const auto hour = ParseNumber(text.substr(0, colon), 0, 23);
-    const auto minute = ParseNumber(text.substr(colon + 1), 0, 59);
+    const auto hour = Number(text.substr(0, colon));
+    const auto minute = Number(text.substr(colon + 1));
     if (!hour || !minute)
         return std::nullopt;
     return std::pair{*hour, *minute};
@@ -57,7 +54,7 @@ std::optional<int> ParseWeekday(const std::string& text) {
     for (int i = 0; i < 7; ++i)
         if (strcasecmp(text.c_str(), names[i]) == 0)
             return i;
-    return ParseNumber(text, 0, 6);
+    return Number(text);
 }
 
 } // namespace
@@ -81,18 +78,9 @@ std::optional<int> ParseNumber(const std::string& text, int low, int high) {
 }
 
 std::string FormatStart(const JOBRECORD& r, int slot) {
-    const int kind = r.StartKind[slot];
-    const std::string label = kind >= 1 && kind <= 5 ? Utf8(kStartKindLabels[kind]) : "[?]";
-    const std::string month = kind == START_YEARLY ? TwoDigits(r.StartMonth[slot]) : "--";
-    const std::string day =
-        kind == START_YEARLY || kind == START_MONTHLY ? TwoDigits(r.StartDay[slot]) : "--";
-    const int weekday = r.StartWeekday[slot];
-    std::string weekdayName = "--";
-    if (kind == START_WEEKLY)
-        weekdayName = weekday >= 0 && weekday < 7 ? Utf8(kWeekdayNames[weekday]) : "?";
-    const std::string hour = kind >= 1 && kind <= 4 ? TwoDigits(r.StartHour[slot]) : "--";
-    return label + " " + month + "/" + day + " " + weekdayName + " " + hour + ":" +
-           TwoDigits(r.StartMinute[slot]);
+    static constexpr korva2::StartLineStyle kListing{' ', "[?]", "?"};
+    const std::string line = korva2::FormatStartLine(korva2::ReadStartCondition(r, slot), kListing);
+    return Utf8(line.c_str(), line.size());
 }
 
 std::string FormatListLine(const JOBRECORD& r) {
@@ -172,62 +160,65 @@ int StartOptionValues(const std::string& option) {
     return 0;
 }
 
-std::optional<StartCondition> ParseStart(const std::string& option, const std::string& value,
-                                         const std::string& time, const std::tm& now) {
-    StartCondition c;
+std::optional<korva2::StartCondition> ParseStart(const std::string& option,
+                                                 const std::string& value, const std::string& time,
+                                                 const std::tm& now) {
+    korva2::StartCondition c;
     if (option == "hourly") {
-        const auto minute = ParseNumber(value, 0, 59);
+        const auto minute = Number(value);
         if (!minute)
             return std::nullopt;
         c.kind = START_HOURLY;
         c.minute = int16_t(*minute);
-        return c;
-    }
-    const auto hm = ParseTime(StartOptionValues(option) == 1 ? value : time);
-    if (!hm)
-        return std::nullopt;
-    c.hour = int16_t(hm->first);
-    c.minute = int16_t(hm->second);
-    if (option == "daily") {
-        c.kind = START_DAILY;
-    } else if (option == "at") {
-        // The next time the clock shows HH:MM, as a date of the year.
-        std::tm when = now;
-        if (hm->first * 60 + hm->second <= now.tm_hour * 60 + now.tm_min)
-            when.tm_mday += 1;
-        when.tm_hour = 12; // normalise the date away from daylight-saving edges
-        when.tm_isdst = -1;
-        std::mktime(&when);
-        c.kind = START_YEARLY;
-        c.month = int16_t(when.tm_mon + 1);
-        c.day = int16_t(when.tm_mday);
-    } else if (option == "weekday") {
-        const auto weekday = ParseWeekday(value);
-        if (!weekday)
-            return std::nullopt;
-        c.kind = START_WEEKLY;
-        c.weekday = int16_t(*weekday);
-    } else if (option == "monthly") {
-        const auto day = ParseNumber(value, 1, 31);
-        if (!day)
-            return std::nullopt;
-        c.kind = START_MONTHLY;
-        c.day = int16_t(*day);
-    } else if (option == "yearly") {
-        const size_t slash = value.find('/');
-        if (slash == std::string::npos)
-            return std::nullopt;
-        const auto month = ParseNumber(value.substr(0, slash), 1, 12);
-        const auto day = ParseNumber(value.substr(slash + 1), 1, 31);
-        // A date that no year has would never start the job.
-        if (!month || !day || !korva2::StartDatePossible(*month, *day))
-            return std::nullopt;
-        c.kind = START_YEARLY;
-        c.month = int16_t(*month);
-        c.day = int16_t(*day);
     } else {
-        return std::nullopt;
+        const auto hm = ParseTime(StartOptionValues(option) == 1 ? value : time);
+        if (!hm)
+            return std::nullopt;
+        c.hour = int16_t(hm->first);
+        c.minute = int16_t(hm->second);
+        if (option == "daily") {
+            c.kind = START_DAILY;
+        } else if (option == "at") {
+            // The next time the clock shows HH:MM, as a date of the year.
+            std::tm when = now;
+            if (hm->first * 60 + hm->second <= now.tm_hour * 60 + now.tm_min)
+                when.tm_mday += 1;
+            when.tm_hour = 12; // normalise the date away from daylight-saving edges
+            when.tm_isdst = -1;
+            std::mktime(&when);
+            c.kind = START_YEARLY;
+            c.month = int16_t(when.tm_mon + 1);
+            c.day = int16_t(when.tm_mday);
+        } else if (option == "weekday") {
+            const auto weekday = ParseWeekday(value);
+            if (!weekday)
+                return std::nullopt;
+            c.kind = START_WEEKLY;
+            c.weekday = int16_t(*weekday);
+        } else if (option == "monthly") {
+            const auto day = Number(value);
+            if (!day)
+                return std::nullopt;
+            c.kind = START_MONTHLY;
+            c.day = int16_t(*day);
+        } else if (option == "yearly") {
+            const size_t slash = value.find('/');
+            if (slash == std::string::npos)
+                return std::nullopt;
+            const auto month = Number(value.substr(0, slash));
+            const auto day = Number(value.substr(slash + 1));
+            if (!month || !day)
+                return std::nullopt;
+            c.kind = START_YEARLY;
+            c.month = int16_t(*month);
+            c.day = int16_t(*day);
+        } else {
+            return std::nullopt;
+        }
     }
+    // Out of range, or a date that no year has such as 02/30: the job would never start.
+    if (!korva2::StartConditionPossible(c))
+        return std::nullopt;
     return c;
 }
 

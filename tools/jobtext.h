@@ -1,7 +1,7 @@
 // korjob's text side: records and start conditions as UTF-8 lines, options parsed into slots.
 #pragma once
 
-#include "jobrecord.h"
+#include "startcondition.h"
 
 #include <ctime>
 #include <optional>
@@ -19,15 +19,11 @@ std::string FormatListLine(const JOBRECORD& record);
 // Every field, one "Name: value" line each.
 std::string FormatFields(const JOBRECORD& record);
 
-struct StartCondition {
-    int16_t kind = START_NONE;
-    int16_t month = 0, day = 0, hour = 0, minute = 0, weekday = 0;
-};
-
 // Parses the value(s) of one start option (without the leading "--"); nothing when they do
-// not fit the option. now decides the date of "at".
-std::optional<StartCondition> ParseStart(const std::string& option, const std::string& value,
-                                         const std::string& time, const std::tm& now);
+// not fit the option or name a time the clock never reaches. now decides the date of "at".
+std::optional<korva2::StartCondition> ParseStart(const std::string& option,
+                                                 const std::string& value, const std::string& time,
+                                                 const std::tm& now);
 
 // How many values after the option name a start option takes (0 = not a start option).
 int StartOptionValues(const std::string& option);

@@ -179,7 +179,7 @@ int Add(bool program, const std::vector<std::string>& args) {
     record.JobType = program ? JOB_PROGRAM : JOB_MESSAGE;
     record.SaveFlag = 1;
     int autoStart = -1; // -1: as the start options decide
-    std::memset(record.StartKind, 0, sizeof record.StartKind * 6);
+    korva2::ClearStartConditions(&record);
 
     std::string file = kDefaultFile;
     int starts = 0;
@@ -204,13 +204,7 @@ int Add(bool program, const std::vector<std::string>& args) {
                 return Usage("bad value for " + arg);
             if (starts == JOB_MAX_STARTS)
                 return Usage("a job holds at most 10 start conditions");
-            record.StartKind[starts] = condition->kind;
-            record.StartMonth[starts] = condition->month;
-            record.StartDay[starts] = condition->day;
-            record.StartHour[starts] = condition->hour;
-            record.StartMinute[starts] = condition->minute;
-            record.StartWeekday[starts] = condition->weekday;
-            ++starts;
+            korva2::WriteStartCondition(&record, starts++, *condition);
         } else if (option == "auto" || option == "no-auto") {
             autoStart = option == "auto" ? 1 : 0;
         } else if (option == "repeat") {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+using korva2::StartCondition;
 using schedtest::Clock;
-using scheduler::StartCondition;
 
 namespace {
 
