@@ -54,7 +54,7 @@ bool MakeDirectories(const std::string& path) {
 bool SeedWelcomeJob() {
     JOBRECORD record;
     korva2::FillNewRecord(&record);
-    std::strcpy(record.MessageText, SJ("ようこそ Korvan へ。ジョブ帳を開くには、バーの LIST "
+    std::strcpy(record.MessageText, SJ("ようこそ Korvan へ。仕事帳を開くには、バーの LIST "
                                        "ボタンを押してください。"));
     record.JobType = JOB_MESSAGE;
     record.SaveFlag = 1;
