@@ -303,4 +303,47 @@ TEST_F(RepeatTest, ABoardsEditReachesTheWaitingJobItWasCopiedFrom) {
     }
 }
 
+TEST_F(RepeatTest, AProgramAndABoardDueTogetherStartInTheFirstTickOfTheirMinuteOnly) {
+    RepeatFrame frame;
+    const HGLOBAL program = frame.Wait(TimedJob(JOB_PROGRAM, {{START_DAILY, 0, 0, 12, 30, 0}}));
+    const HGLOBAL message = frame.Wait(TimedJob(JOB_MESSAGE, {{START_DAILY, 0, 0, 12, 30, 0}}));
+    frame.Tick(Clock(2026, 12, 21, 12, 29, 57));
+    EXPECT_TRUE(frame.programs.empty()) << "too early";
+    EXPECT_TRUE(frame.boards.empty()) << "too early";
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    EXPECT_EQ(frame.programs, std::vector<HGLOBAL>{program});
+    ASSERT_EQ(frame.boards.size(), 1u);
+    EXPECT_NE(frame.boards[0], message) << "the board shows a copy of its own";
+    EXPECT_NE(frame.boards[0], program);
+    // More ticks in the same minute start nothing again, nor once the board has ended.
+    for (int second : {7, 12, 17})
+        frame.Tick(Clock(2026, 12, 21, 12, 30, second));
+    frame.EndBoard(frame.boards[0]);
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 22));
+    EXPECT_EQ(frame.programs.size(), 1u);
+    EXPECT_EQ(frame.boards.size(), 1u);
+    EXPECT_EQ(frame.Waiting(), (std::vector<WORD>{program, message})) << "both wait on";
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+TEST_F(RepeatTest, ADeadBoardsJobIsNotStartedAgainInTheMinuteItCameBack) {
+    RepeatFrame frame;
+    const HGLOBAL job = frame.Wait(TimedJob(JOB_MESSAGE, {{START_HOURLY, 0, 0, 0, 30, 0}}));
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    ASSERT_EQ(frame.boards.size(), 1u);
+    // Its board's window does not exist: it died without its end notice.
+    frame.ReapDeadBoards();
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{});
+    EXPECT_EQ(GlobalSize(frame.boards[0]), 0u);
+    for (int second : {7, 12, 57})
+        frame.Tick(Clock(2026, 12, 21, 12, 30, second));
+    EXPECT_EQ(frame.boards.size(), 1u);
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{});
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job});
+    frame.Tick(Clock(2026, 12, 21, 13, 30, 2));
+    ASSERT_EQ(frame.boards.size(), 2u);
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{frame.boards[1]});
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
 } // namespace

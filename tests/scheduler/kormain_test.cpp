@@ -439,12 +439,14 @@ TEST_F(KormainTest, WaitingJobsRunNowStopAndAnswerByIndex) {
     EXPECT_TRUE(WaitUntil([&] { return GlobalSize(waiting[2]) == 0; }));
 }
 
-TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnceAndWaitsOn) {
-    // Ticks every five seconds from 12:29:52: 12:29:57 is too early, 12:30:02 fires.
+// The minute logic (too early, once a minute) is tested in process under a set clock; this is
+// the real firing.
+TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteAndWaitsOn) {
+    // Ticks every five seconds from 12:29:57: 12:30:02 fires.
     WriteJobFile(
         {{JOB_PROGRAM, 1, "/bin/sh -c \"echo fired >> fired.log\"", {START_DAILY, 0, 0, 12, 30, 0}},
          {JOB_MESSAGE, 1, "board at 12:30", {START_DAILY, 0, 0, 12, 30, 0}}});
-    const HWND main = StartAndFind(BoardArgs(), "2026-12-21 12:29:52");
+    const HWND main = StartAndFind(BoardArgs(), "2026-12-21 12:29:57");
     ASSERT_NE(main, 0);
     const std::vector<WORD> waiting = List(main, kTimeAt);
     ASSERT_EQ(waiting.size(), 2u);
@@ -456,8 +458,6 @@ TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnceAndWaitsOn) {
     EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{shown});
     EXPECT_NE(shown, waiting[0]);
     EXPECT_NE(shown, waiting[1]);
-    // Three more ticks in the same minute start nothing again.
-    std::this_thread::sleep_for(std::chrono::seconds(16));
     EXPECT_EQ(ReadLines("fired.log").size(), 1u);
     EXPECT_EQ(BoardEvents("started").size(), 1u);
     EXPECT_TRUE(MessageBoxLog().empty());
@@ -566,8 +566,6 @@ TEST_F(KormainTest, ABoardKilledWithoutItsNoticeLeavesTheListsAndItsTimerJobStil
         EXPECT_NE(record, waiting[0]);
         EXPECT_EQ(GlobalSize(record), 0u) << "nobody else frees a dead board's record";
     }
-    // Not started again in the minute it came back.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
     EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
     EXPECT_TRUE(MessageBoxLog().empty());
 }
@@ -625,6 +623,8 @@ TEST_F(KormainTest, ExitRightAfterTwoBoardsStartLeavesNoBoardBehind) {
 
 TEST_F(KormainTest, TheEndClosesABoardThatAnnouncesLateAndEndsOneThatNeverDoes) {
     WriteJobFile({{JOB_MESSAGE, 1, "on time", {}}, {JOB_MESSAGE, 1, "after 9", {}}});
+    // The late board announces (or not) within this wait of the scheduler's end.
+    setenv("KORVAN_BOARD_START_WAIT_MS", "2000", 1);
     const struct {
         bool exit;     // EXIT, or the system menu's close
         bool announce; // the late board announces while the scheduler ends
