@@ -1,5 +1,6 @@
 // The real kormain on a private desktop: start-up, automatic start, the timer and its messages.
-#include "faked_clock.h"
+#include "programs.h"
+#include "records.h"
 #include "scheduler_support.h"
 #include "store/jobrecord.h"
 #include "win16/codepage.h"
@@ -47,22 +48,12 @@ struct Job {
 
 void WriteJobFile(const std::vector<Job>& jobs) {
     for (const Job& job : jobs) {
-        JOBRECORD record;
-        korva2::FillNewRecord(&record);
-        record.JobType = job.type;
+        JOBRECORD record = testsupport::NewJob(job.type, job.text);
         record.AutoStart = job.autoStart;
         record.SaveFlag = 1;
-        char* target = job.type == JOB_MESSAGE ? record.MessageText : record.ProgramName;
-        std::strncpy(target, job.text.c_str(), 127);
-        if (!job.start.empty()) {
-            record.TimerFlag = 1;
-            record.StartKind[0] = job.start[0];
-            record.StartMonth[0] = job.start[1];
-            record.StartDay[0] = job.start[2];
-            record.StartHour[0] = job.start[3];
-            record.StartMinute[0] = job.start[4];
-            record.StartWeekday[0] = job.start[5];
-        }
+        if (!job.start.empty())
+            testsupport::SetStart(record, 0, {job.start[0], job.start[1], job.start[2],
+                                              job.start[3], job.start[4], job.start[5]});
         ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &record), 1);
     }
 }
@@ -86,10 +77,7 @@ class KormainTest : public testing::Test {
     }
     void TearDown() override {
         // Each start is its own process group, so what it started goes with it.
-        for (pid_t pid : pids_) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        programs_ = {};
         // Boards outlive the scheduler; end the ones this test made.
         for (const std::string& line : BoardEvents("started")) {
             const pid_t board = Field(line, 3);
@@ -99,25 +87,7 @@ class KormainTest : public testing::Test {
 
     // Starts kormain in the data directory (this test's current directory).
     pid_t Start(std::vector<std::string> args, const std::string& fakeTime = "") {
-        const std::string kormain = std::string(BIN_DIR) + "/kormain";
-        args.insert(args.begin(), kormain);
-        if (!fakeTime.empty()) {
-            const std::vector<std::string> clock = testsupport::FakedClock(fakeTime);
-            args.insert(args.begin(), clock.begin(), clock.end());
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        setpgid(pid, pid); // also here, so the group exists whichever runs first
-        pids_.push_back(pid);
-        return pid;
+        return programs_.Start("kormain", std::move(args), fakeTime).Pid();
     }
     // The scheduler's window once it exists (0 when none appears in time).
     HWND StartAndFind(const std::vector<std::string>& args, const std::string& fakeTime = "") {
@@ -130,7 +100,7 @@ class KormainTest : public testing::Test {
     }
     // Whether the process ended within the limit; its exit status in *status.
     bool Exited(pid_t pid, int* status, int limitMs = 15000) {
-        return WaitUntil([&] { return waitpid(pid, status, WNOHANG) == pid; }, limitMs);
+        return programs_.Exited(pid, status, limitMs);
     }
     // Lines of boards.log that begin with event.
     std::vector<std::string> BoardEvents(const std::string& event) {
@@ -193,7 +163,7 @@ class KormainTest : public testing::Test {
 
     HINSTANCE instance_ = 0;
     fs::path boardDir_;
-    std::vector<pid_t> pids_;
+    testsupport::Programs programs_;
 };
 
 } // namespace
