@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -16,8 +17,17 @@
 
 namespace {
 
-// How long the scheduler's end waits for boards still starting to announce their windows.
-constexpr auto kStartingBoardWait = std::chrono::seconds(5);
+// How long the scheduler's end waits for boards still starting to announce their windows: 5 s,
+// or $KORVAN_BOARD_START_WAIT_MS, which tests shorten.
+std::chrono::milliseconds StartingBoardWait() {
+    if (const char* text = std::getenv("KORVAN_BOARD_START_WAIT_MS")) {
+        char* end = nullptr;
+        const long ms = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && ms > 0)
+            return std::chrono::milliseconds(ms);
+    }
+    return std::chrono::seconds(5);
+}
 
 // Whether the process has ended; a process we cannot name (0) is never taken for gone.
 bool IsProcessGone(int32_t process) {
@@ -122,7 +132,7 @@ void CMainFrame::EndBoards(bool announcedToo) {
     }
     // A starting board is closed once it has announced its window; the notices are answered
     // meanwhile, nothing else runs.
-    const auto deadline = std::chrono::steady_clock::now() + kStartingBoardWait;
+    const auto deadline = std::chrono::steady_clock::now() + StartingBoardWait();
     for (;;) {
         for (auto job = starting.begin(); job != starting.end();) {
             const int index = m_pMsgGlobal->Find(*job);

@@ -1,4 +1,5 @@
 // The board's frame in-process: placing, the painted frame and picture, rebuilds, the menu.
+#include "msgbox_log.h"
 #include "faked_clock.h"
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
@@ -264,7 +265,7 @@ TEST_F(BordFrameTest, AResizeStoresTheSizeAndKeepsWhatOthersWroteSince) {
     const JOBRECORD shown = ReadRecord(m_block);
     EXPECT_STREQ(shown.MessageText, job.MessageText);
     EXPECT_EQ(shown.WindowWidth, client.right);
-    EXPECT_EQ(ReadText(std::getenv("KORVAN_MSGBOX_LOG")), "");
+    EXPECT_EQ(testsupport::MessageBoxLog(), std::vector<std::string>{});
 }
 
 // A job the file does not hold at its number is neither appended nor reported at each resize.
@@ -287,7 +288,7 @@ TEST_F(BordFrameTest, AResizeOfAJobWithoutItsRecordWritesNothing) {
         ASSERT_NE(hWnd, 0);
         SetWindowPos(hWnd, 0, 0, 0, 260, 90, SWP_NOMOVE | SWP_NOZORDER);
         EXPECT_EQ(ReadText("KOR2JOB.DAT"), before) << c.recordNo;
-        EXPECT_EQ(ReadText(std::getenv("KORVAN_MSGBOX_LOG")), "") << c.recordNo;
+        EXPECT_EQ(testsupport::MessageBoxLog(), std::vector<std::string>{}) << c.recordNo;
         TearDown();
     }
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "jobrecord.h"
+#include "msgbox_log.h"
+#include "records.h"
 #include "optioneditor.h"
 
 #include "win16/codepage.h"
@@ -67,18 +69,10 @@ inline std::string Text(HWND frame, int16_t id) {
 }
 
 inline HGLOBAL NewBlock(const JOBRECORD& record) {
-    const HGLOBAL h = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    std::memcpy(GlobalLock(h), &record, sizeof record);
-    GlobalUnlock(h);
-    return h;
+    return testsupport::ShareRecord(record);
 }
 inline JOBRECORD Record(HGLOBAL h) {
-    JOBRECORD record{};
-    if (const void* p = GlobalLock(h)) {
-        std::memcpy(&record, p, sizeof record);
-        GlobalUnlock(h);
-    }
-    return record;
+    return testsupport::ReadRecord(h);
 }
 inline JOBRECORD NewJob() {
     JOBRECORD record;
@@ -88,14 +82,8 @@ inline JOBRECORD NewJob() {
 
 // The message boxes shown so far, "caption<TAB>text" in UTF-8.
 inline std::vector<std::string> MessageBoxes() {
-    std::vector<std::string> lines;
-    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return testsupport::MessageBoxLog();
 }
-inline void ForgetMessageBoxes() {
-    std::remove(std::getenv("KORVAN_MSGBOX_LOG"));
-}
+using testsupport::ForgetMessageBoxes;
 
 } // namespace editortest

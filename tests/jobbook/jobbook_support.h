@@ -3,6 +3,8 @@
 
 #include "afx.h"
 #include "jobbook/CJobBookDlg.h"
+#include "msgbox_log.h"
+#include "records.h"
 #include "store/jobrecord.h"
 #include "store/korva2.h"
 #include "store/recordlock.h"
@@ -80,10 +82,7 @@ inline std::string Text(const JOBRECORD& r) {
 }
 
 inline HGLOBAL NewBlock(const JOBRECORD& record) {
-    const HGLOBAL h = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    std::memcpy(GlobalLock(h), &record, JOBRECORD_SIZE);
-    GlobalUnlock(h);
-    return h;
+    return testsupport::ShareRecord(record);
 }
 
 inline JOBRECORD RecordOf(HGLOBAL h) {
@@ -96,11 +95,7 @@ inline JOBRECORD RecordOf(HGLOBAL h) {
 
 // The lines the message boxes logged (UTF-8), from the first on.
 inline std::vector<std::string> MessageBoxes() {
-    std::vector<std::string> lines;
-    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return testsupport::MessageBoxLog();
 }
 
 inline std::string Box(const char* text, const char* caption = "Korvan") {

@@ -3,7 +3,8 @@
 // its commit beside korjob and the scheduler's waiting jobs.
 #include "../scheduler/scheduler_support.h"
 #include "../support/run_program.h"
-#include "faked_clock.h"
+#include "programs.h"
+#include "records.h"
 #include "store/jobrecord.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
@@ -30,17 +31,11 @@ using namespace schedtest;
 constexpr char kJobFile[] = "KOR2JOB.DAT";
 
 JOBRECORD Job(int16_t type, const char* text, int16_t autoStart, bool waits) {
-    JOBRECORD r;
-    korva2::FillNewRecord(&r);
-    r.JobType = type;
+    JOBRECORD r = testsupport::NewJob(type, text);
     r.SaveFlag = 1;
     r.AutoStart = autoStart;
-    std::strcpy(type == JOB_MESSAGE ? r.MessageText : r.ProgramName, text);
-    if (waits) { // minute 75 matches no clock
-        r.TimerFlag = 1;
-        r.StartKind[0] = START_HOURLY;
-        r.StartMinute[0] = 75;
-    }
+    if (waits) // minute 75 matches no clock
+        testsupport::SetStart(r, 0, {START_HOURLY, 0, 0, 0, 75, 0});
     return r;
 }
 
@@ -55,26 +50,9 @@ class KormainBookTest : public testing::Test {
         for (JOBRECORD r : jobs_)
             ASSERT_EQ(KORFILESAVE(kJobFile, &r), 1);
         // Debug mode: a message job started from the book shows a box instead of a board.
-        pid_ = fork();
-        if (pid_ == 0) {
-            std::vector<std::string> words;
-            if (!fakeTime_.empty())
-                words = testsupport::FakedClock(fakeTime_);
-            words.push_back(std::string(BIN_DIR) + "/kormain");
-            words.push_back("/D");
-            std::vector<char*> argv;
-            for (std::string& word : words)
-                argv.push_back(word.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        programs_.Start("kormain", {"/D"}, fakeTime_);
         main_ = FindCreated();
         ASSERT_NE(main_, 0);
-    }
-    void TearDown() override {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
     }
     // Opens the book by a posted command (a send would wait for the book to close).
     HWND Open(UINT message) {
@@ -100,7 +78,7 @@ class KormainBookTest : public testing::Test {
                                     Job(JOB_MESSAGE, "two", 1, true),
                                     Job(JOB_PROGRAM, "/bin/true", 0, false)};
     std::string fakeTime_; // the scheduler's clock starts there when set
-    pid_t pid_ = 0;
+    testsupport::Programs programs_;
     HWND main_ = 0;
 };
 

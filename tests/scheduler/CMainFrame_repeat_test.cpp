@@ -2,6 +2,7 @@
 // one start a minute, a board's copy, and the book's and boards' requests on such a job.
 #include "afx.h"
 #include "local_clock.h"
+#include "records.h"
 #include "scheduler/CMainFrame.h"
 #include "scheduler_support.h"
 #include "store/jobrecord.h"
@@ -20,35 +21,20 @@ using namespace schedtest;
 CWinApp g_app;
 
 HGLOBAL NewBlock(const JOBRECORD& record) {
-    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    std::memcpy(GlobalLock(block), &record, JOBRECORD_SIZE);
-    GlobalUnlock(block);
-    return block;
+    return testsupport::ShareRecord(record);
 }
 
 JOBRECORD RecordOf(HGLOBAL block) {
-    JOBRECORD record;
-    std::memcpy(&record, GlobalLock(block), JOBRECORD_SIZE);
-    GlobalUnlock(block);
-    return record;
+    return testsupport::ReadRecord(block);
 }
 
-// A job waiting for the given conditions (kind, month, day, hour, minute, weekday each).
-JOBRECORD TimedJob(int16_t type, const std::vector<std::vector<int16_t>>& starts,
+// A job waiting for the given conditions.
+JOBRECORD TimedJob(int16_t type, const std::vector<testsupport::Start>& starts,
                    const char* text = "job") {
-    JOBRECORD record;
-    korva2::FillNewRecord(&record);
-    record.JobType = type;
+    JOBRECORD record = testsupport::NewJob(type, text);
     record.TimerFlag = 1;
-    std::strcpy(type == JOB_MESSAGE ? record.MessageText : record.ProgramName, text);
-    for (size_t i = 0; i < starts.size(); ++i) {
-        record.StartKind[i] = starts[i][0];
-        record.StartMonth[i] = starts[i][1];
-        record.StartDay[i] = starts[i][2];
-        record.StartHour[i] = starts[i][3];
-        record.StartMinute[i] = starts[i][4];
-        record.StartWeekday[i] = starts[i][5];
-    }
+    for (size_t i = 0; i < starts.size(); ++i)
+        testsupport::SetStart(record, int(i), starts[i]);
     return record;
 }
 
@@ -122,7 +108,7 @@ class RepeatTest : public testing::Test {
 TEST_F(RepeatTest, EveryKindStartsAgainAtItsNextTimeAndOnceInTheMinuteItStarted) {
     // 2026-12-21 is a Monday.
     const struct {
-        std::vector<int16_t> start;
+        testsupport::Start start;
         std::tm first, next;
     } cases[] = {
         {{START_YEARLY, 12, 21, 12, 30, 0},
@@ -162,7 +148,7 @@ TEST_F(RepeatTest, EveryKindStartsAgainAtItsNextTimeAndOnceInTheMinuteItStarted)
 
 TEST_F(RepeatTest, TenHourlyConditionsStartInTenConsecutiveMinutes) {
     RepeatFrame frame;
-    std::vector<std::vector<int16_t>> starts;
+    std::vector<testsupport::Start> starts;
     for (int16_t minute = 0; minute < 10; ++minute)
         starts.push_back({START_HOURLY, 0, 0, 0, minute, 0});
     const HGLOBAL job = frame.Wait(TimedJob(JOB_PROGRAM, starts));
@@ -301,6 +287,49 @@ TEST_F(RepeatTest, ABoardsEditReachesTheWaitingJobItWasCopiedFrom) {
         ASSERT_EQ(frame.boards.size(), 2u);
         EXPECT_STREQ(RecordOf(frame.boards[1]).MessageText, "edited");
     }
+}
+
+TEST_F(RepeatTest, AProgramAndABoardDueTogetherStartInTheFirstTickOfTheirMinuteOnly) {
+    RepeatFrame frame;
+    const HGLOBAL program = frame.Wait(TimedJob(JOB_PROGRAM, {{START_DAILY, 0, 0, 12, 30, 0}}));
+    const HGLOBAL message = frame.Wait(TimedJob(JOB_MESSAGE, {{START_DAILY, 0, 0, 12, 30, 0}}));
+    frame.Tick(Clock(2026, 12, 21, 12, 29, 57));
+    EXPECT_TRUE(frame.programs.empty()) << "too early";
+    EXPECT_TRUE(frame.boards.empty()) << "too early";
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    EXPECT_EQ(frame.programs, std::vector<HGLOBAL>{program});
+    ASSERT_EQ(frame.boards.size(), 1u);
+    EXPECT_NE(frame.boards[0], message) << "the board shows a copy of its own";
+    EXPECT_NE(frame.boards[0], program);
+    // More ticks in the same minute start nothing again, nor once the board has ended.
+    for (int second : {7, 12, 17})
+        frame.Tick(Clock(2026, 12, 21, 12, 30, second));
+    frame.EndBoard(frame.boards[0]);
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 22));
+    EXPECT_EQ(frame.programs.size(), 1u);
+    EXPECT_EQ(frame.boards.size(), 1u);
+    EXPECT_EQ(frame.Waiting(), (std::vector<WORD>{program, message})) << "both wait on";
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+TEST_F(RepeatTest, ADeadBoardsJobIsNotStartedAgainInTheMinuteItCameBack) {
+    RepeatFrame frame;
+    const HGLOBAL job = frame.Wait(TimedJob(JOB_MESSAGE, {{START_HOURLY, 0, 0, 0, 30, 0}}));
+    frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+    ASSERT_EQ(frame.boards.size(), 1u);
+    // Its board's window does not exist: it died without its end notice.
+    frame.ReapDeadBoards();
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{});
+    EXPECT_EQ(GlobalSize(frame.boards[0]), 0u);
+    for (int second : {7, 12, 57})
+        frame.Tick(Clock(2026, 12, 21, 12, 30, second));
+    EXPECT_EQ(frame.boards.size(), 1u);
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{});
+    EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job});
+    frame.Tick(Clock(2026, 12, 21, 13, 30, 2));
+    ASSERT_EQ(frame.boards.size(), 2u);
+    EXPECT_EQ(frame.Shown(), std::vector<WORD>{frame.boards[1]});
+    EXPECT_TRUE(MessageBoxLog().empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The real kormain's bar: where it stands, the exit button, and the icon remembered for later.
+#include "programs.h"
 #include "scheduler_support.h"
 #include "store/jobrecord.h"
 #include "store/korva2.h"
@@ -49,33 +50,15 @@ class BarProcessTest : public testing::Test {
         fs::create_directory("boards");
         fs::create_symlink(fs::path(PEER_DIR) / "sched_board_peer", "boards/korbord");
     }
-    void TearDown() override {
-        for (pid_t pid : pids_) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
     pid_t Start() {
-        const std::string kormain = std::string(BIN_DIR) + "/kormain";
-        const std::string boards = (fs::current_path() / "boards").string();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);
-            execl(kormain.c_str(), kormain.c_str(), "/P", boards.c_str(), nullptr);
-            _exit(127);
-        }
-        setpgid(pid, pid);
-        pids_.push_back(pid);
-        return pid;
+        return programs_.Start("kormain", {"/P", (fs::current_path() / "boards").string()}).Pid();
     }
-    static bool Exited(pid_t pid) {
-        return WaitUntil([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 15000);
-    }
+    bool Exited(pid_t pid) { return programs_.Exited(pid); }
     // The EXIT button's click as it reaches the main window.
     static void PressExit(HWND main) {
         PostMessage(main, WM_COMMAND, kExit, MAKELPARAM(0, BN_CLICKED));
     }
-    std::vector<pid_t> pids_;
+    testsupport::Programs programs_;
 };
 
 TEST_F(BarProcessTest, TheBarStandsTopLeftAndExitEndsItWithItsBoards) {

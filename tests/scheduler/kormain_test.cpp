@@ -1,5 +1,6 @@
 // The real kormain on a private desktop: start-up, automatic start, the timer and its messages.
-#include "faked_clock.h"
+#include "programs.h"
+#include "records.h"
 #include "scheduler_support.h"
 #include "store/jobrecord.h"
 #include "win16/codepage.h"
@@ -47,22 +48,12 @@ struct Job {
 
 void WriteJobFile(const std::vector<Job>& jobs) {
     for (const Job& job : jobs) {
-        JOBRECORD record;
-        korva2::FillNewRecord(&record);
-        record.JobType = job.type;
+        JOBRECORD record = testsupport::NewJob(job.type, job.text);
         record.AutoStart = job.autoStart;
         record.SaveFlag = 1;
-        char* target = job.type == JOB_MESSAGE ? record.MessageText : record.ProgramName;
-        std::strncpy(target, job.text.c_str(), 127);
-        if (!job.start.empty()) {
-            record.TimerFlag = 1;
-            record.StartKind[0] = job.start[0];
-            record.StartMonth[0] = job.start[1];
-            record.StartDay[0] = job.start[2];
-            record.StartHour[0] = job.start[3];
-            record.StartMinute[0] = job.start[4];
-            record.StartWeekday[0] = job.start[5];
-        }
+        if (!job.start.empty())
+            testsupport::SetStart(record, 0, {job.start[0], job.start[1], job.start[2],
+                                              job.start[3], job.start[4], job.start[5]});
         ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &record), 1);
     }
 }
@@ -86,10 +77,7 @@ class KormainTest : public testing::Test {
     }
     void TearDown() override {
         // Each start is its own process group, so what it started goes with it.
-        for (pid_t pid : pids_) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        programs_ = {};
         // Boards outlive the scheduler; end the ones this test made.
         for (const std::string& line : BoardEvents("started")) {
             const pid_t board = Field(line, 3);
@@ -99,25 +87,7 @@ class KormainTest : public testing::Test {
 
     // Starts kormain in the data directory (this test's current directory).
     pid_t Start(std::vector<std::string> args, const std::string& fakeTime = "") {
-        const std::string kormain = std::string(BIN_DIR) + "/kormain";
-        args.insert(args.begin(), kormain);
-        if (!fakeTime.empty()) {
-            const std::vector<std::string> clock = testsupport::FakedClock(fakeTime);
-            args.insert(args.begin(), clock.begin(), clock.end());
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        setpgid(pid, pid); // also here, so the group exists whichever runs first
-        pids_.push_back(pid);
-        return pid;
+        return programs_.Start("kormain", std::move(args), fakeTime).Pid();
     }
     // The scheduler's window once it exists (0 when none appears in time).
     HWND StartAndFind(const std::vector<std::string>& args, const std::string& fakeTime = "") {
@@ -130,7 +100,7 @@ class KormainTest : public testing::Test {
     }
     // Whether the process ended within the limit; its exit status in *status.
     bool Exited(pid_t pid, int* status, int limitMs = 15000) {
-        return WaitUntil([&] { return waitpid(pid, status, WNOHANG) == pid; }, limitMs);
+        return programs_.Exited(pid, status, limitMs);
     }
     // Lines of boards.log that begin with event.
     std::vector<std::string> BoardEvents(const std::string& event) {
@@ -193,7 +163,7 @@ class KormainTest : public testing::Test {
 
     HINSTANCE instance_ = 0;
     fs::path boardDir_;
-    std::vector<pid_t> pids_;
+    testsupport::Programs programs_;
 };
 
 } // namespace
@@ -439,12 +409,14 @@ TEST_F(KormainTest, WaitingJobsRunNowStopAndAnswerByIndex) {
     EXPECT_TRUE(WaitUntil([&] { return GlobalSize(waiting[2]) == 0; }));
 }
 
-TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnceAndWaitsOn) {
-    // Ticks every five seconds from 12:29:52: 12:29:57 is too early, 12:30:02 fires.
+// The minute logic (too early, once a minute) is tested in process under a set clock; this is
+// the real firing.
+TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteAndWaitsOn) {
+    // Ticks every five seconds from 12:29:57: 12:30:02 fires.
     WriteJobFile(
         {{JOB_PROGRAM, 1, "/bin/sh -c \"echo fired >> fired.log\"", {START_DAILY, 0, 0, 12, 30, 0}},
          {JOB_MESSAGE, 1, "board at 12:30", {START_DAILY, 0, 0, 12, 30, 0}}});
-    const HWND main = StartAndFind(BoardArgs(), "2026-12-21 12:29:52");
+    const HWND main = StartAndFind(BoardArgs(), "2026-12-21 12:29:57");
     ASSERT_NE(main, 0);
     const std::vector<WORD> waiting = List(main, kTimeAt);
     ASSERT_EQ(waiting.size(), 2u);
@@ -456,8 +428,6 @@ TEST_F(KormainTest, AWaitingJobFiresInTheFirstTickOfItsMinuteOnceAndWaitsOn) {
     EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{shown});
     EXPECT_NE(shown, waiting[0]);
     EXPECT_NE(shown, waiting[1]);
-    // Three more ticks in the same minute start nothing again.
-    std::this_thread::sleep_for(std::chrono::seconds(16));
     EXPECT_EQ(ReadLines("fired.log").size(), 1u);
     EXPECT_EQ(BoardEvents("started").size(), 1u);
     EXPECT_TRUE(MessageBoxLog().empty());
@@ -566,8 +536,6 @@ TEST_F(KormainTest, ABoardKilledWithoutItsNoticeLeavesTheListsAndItsTimerJobStil
         EXPECT_NE(record, waiting[0]);
         EXPECT_EQ(GlobalSize(record), 0u) << "nobody else frees a dead board's record";
     }
-    // Not started again in the minute it came back.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
     EXPECT_EQ(List(main, kMsgAt), std::vector<WORD>{});
     EXPECT_TRUE(MessageBoxLog().empty());
 }
@@ -625,6 +593,8 @@ TEST_F(KormainTest, ExitRightAfterTwoBoardsStartLeavesNoBoardBehind) {
 
 TEST_F(KormainTest, TheEndClosesABoardThatAnnouncesLateAndEndsOneThatNeverDoes) {
     WriteJobFile({{JOB_MESSAGE, 1, "on time", {}}, {JOB_MESSAGE, 1, "after 9", {}}});
+    // The late board announces (or not) within this wait of the scheduler's end.
+    setenv("KORVAN_BOARD_START_WAIT_MS", "2000", 1);
     const struct {
         bool exit;     // EXIT, or the system menu's close
         bool announce; // the late board announces while the scheduler ends

@@ -1,6 +1,8 @@
 // Helpers of the scheduler's tests: the message-box log, waiting on a peer, the real window.
 #pragma once
 
+#include "desktop_wait.h"
+#include "msgbox_log.h"
 #include "win16/codepage.h"
 #include "win16/dialogs.h"
 #include "win16/user.h"
@@ -25,23 +27,8 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     return lines;
 }
 
-inline std::vector<std::string> MessageBoxLog() {
-    return ReadLines(std::getenv("KORVAN_MSGBOX_LOG"));
-}
-
-// Polls until done() holds, answering messages sent to this process meanwhile.
-inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        MSG msg;
-        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using testsupport::MessageBoxLog;
+using testsupport::WaitUntil;
 
 // The scheduler's window once its creation is over: a send is answered only then.
 inline HWND FindCreated() {

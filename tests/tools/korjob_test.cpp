@@ -1,5 +1,6 @@
 // korjob run as a program over job files made by the library, its errors, and beside a
 // running scheduler.
+#include "programs.h"
 #include "jobrecord.h"
 
 #include "win16/codepage.h"
@@ -8,6 +9,8 @@
 #include "win16/user.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <csignal>
 #include <cstring>
@@ -261,37 +264,20 @@ class KorjobWithScheduler : public testing::Test {
     void TearDown() override { StopScheduler(); }
 
     HWND StartScheduler() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            const std::string kormain = std::string(BIN_DIR) + "/kormain";
-            execl(kormain.c_str(), kormain.c_str(), nullptr);
-            _exit(127);
-        }
+        scheduler_ = std::make_unique<testsupport::Programs>();
+        scheduler_->Start("kormain");
         HWND main = 0;
         WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; });
         if (main)
             SendMessage(main, WM_NULL, 0, 0); // answered once its creation is over
         return main;
     }
-    void StopScheduler() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    // Polls until done() holds, answering what other processes send meanwhile.
+    void StopScheduler() { scheduler_.reset(); }
     static bool WaitUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            MSG msg;
-            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-                DispatchMessage(&msg);
-            usleep(10000);
-        }
-        return done();
+        return testsupport::WaitUntil(done);
     }
 
-    pid_t pid_ = -1;
+    std::unique_ptr<testsupport::Programs> scheduler_;
 };
 
 TEST_F(KorjobWithScheduler, RemoveIsRefusedWhileTheSchedulerRuns) {

@@ -1,5 +1,6 @@
 // Peer for the cross-process message tests: one window of class "PeerClass" that answers by
 // sending back, posts back, or dies while a send waits for it.
+#include "peer_messages.h"
 #include "win16/program.h"
 #include "win16/user.h"
 
@@ -8,13 +9,7 @@
 
 namespace {
 
-constexpr UINT kAskBack = WM_USER + 1;  // wParam: the asker; answers its reply + 1
-constexpr UINT kAnswer = WM_USER + 2;   // handled by the test's own window
-constexpr UINT kPostBack = WM_USER + 3; // posts kPosted to wParam
-constexpr UINT kPosted = WM_USER + 4;
-constexpr UINT kDie = WM_USER + 5;        // ends the process without answering
-constexpr UINT kTimerFired = WM_USER + 6; // answers the number of WM_TIMER seen
-constexpr UINT kSendLater = WM_USER + 7;  // at the next tick, sends kAnswer(99) to wParam
+using namespace peermsg;
 
 int g_ticks = 0;
 HWND g_sendTo = 0;

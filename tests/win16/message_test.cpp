@@ -1,4 +1,5 @@
 // Messages in one process and across processes of a desktop (win16/user/message.cpp, ipc.cpp).
+#include "peer_messages.h"
 #include "window_support.h"
 #include "win16/ipc.h"
 
@@ -13,12 +14,7 @@ using namespace wintest;
 
 namespace {
 
-constexpr UINT kAskBack = WM_USER + 1;
-constexpr UINT kAnswer = WM_USER + 2;
-constexpr UINT kPostBack = WM_USER + 3;
-constexpr UINT kPosted = WM_USER + 4;
-constexpr UINT kDie = WM_USER + 5;
-constexpr UINT kTicks = WM_USER + 6;
+using namespace peermsg;
 
 HWND MakeWindow(const char* title = "test") {
     return CreateWindow(TestClass(), title, WS_OVERLAPPED | WS_CAPTION, 0, 0, 100, 60, 0, 0,
@@ -113,8 +109,8 @@ TEST(MessageAcrossProcesses, AKilledProcessLeavesNoWindow) {
     peer.Kill();
     EXPECT_EQ(FindWindow("PeerClass", nullptr), 0);
     EXPECT_FALSE(IsWindow(other));
-    EXPECT_EQ(SendMessage(other, kTicks, 0, 0), 0);
-    EXPECT_FALSE(PostMessage(other, kTicks, 0, 0));
+    EXPECT_EQ(SendMessage(other, kTimerFired, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(other, kTimerFired, 0, 0));
 }
 
 TEST(MessageAcrossProcesses, APeerDyingDuringASendReturnsZero) {
@@ -174,7 +170,7 @@ TEST(MessageAcrossProcesses, MessagesCarryingPointersAreRefusedNotFollowed) {
     EXPECT_EQ(SendMessage(other, WM_SETTEXT, 0, 0x1234), 0);
     EXPECT_EQ(SendMessage(other, WM_GETTEXT, 64, 0x1234), 0);
     EXPECT_TRUE(PostMessage(other, WM_TIMER, 1, 0x1234)); // not a procedure to call
-    EXPECT_TRUE(PumpUntil([&] { return SendMessage(other, kTicks, 0, 0) > 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return SendMessage(other, kTimerFired, 0, 0) > 2; }));
     char title[16] = {};
     GetWindowText(other, title, sizeof title);
     EXPECT_STREQ(title, "guarded");

@@ -1,4 +1,5 @@
 // Timers (win16/user/timer.cpp): WM_TIMER at the interval, also inside modal loops.
+#include "peer_messages.h"
 #include "window_support.h"
 
 #include <QEventLoop>
@@ -10,8 +11,7 @@ using namespace wintest;
 
 namespace {
 
-constexpr UINT kAnswer = WM_USER + 2;
-constexpr UINT kSendLater = WM_USER + 7;
+using namespace peermsg;
 
 HWND MakeWindow() {
     return CreateWindow(TestClass(), "timer", WS_OVERLAPPED | WS_CAPTION, 0, 0, 100, 60, 0, 0,
