@@ -30,10 +30,14 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 using testsupport::MessageBoxLog;
 using testsupport::WaitUntil;
 
-// The scheduler's window once its creation is over: a send is answered only then.
+// The scheduler's window once its creation is over. Sends are answered during the automatic
+// start already (between the jobs it starts); the window is shown only after it.
 inline HWND FindCreated() {
     HWND main = 0;
-    WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; });
+    WaitUntil([&] {
+        main = FindWindow("Korva2MainClass", nullptr);
+        return main != 0 && IsWindowVisible(main);
+    });
     if (main)
         SendMessage(main, WM_NULL, 0, 0);
     return main;
