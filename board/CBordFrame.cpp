@@ -5,8 +5,14 @@
 #include "board/placement.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
+#include "win16/desktop.h"
 
 #include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcBoard, "korvan.board")
 
@@ -48,12 +54,41 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Start -----------------------------------------------------------------------------------
 
+namespace {
+
+// Boards due together start at once; each must see the others where they stand, so they are
+// placed and shown one at a time on the desktop.
+class PlacingTurn {
+  public:
+    PlacingTurn()
+        : m_fd(open((win16::DesktopDirectory() + "/board-place.lock").c_str(),
+                    O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~PlacingTurn() {
+        if (m_fd >= 0)
+            close(m_fd); // ends the lock
+    }
+    PlacingTurn(const PlacingTurn&) = delete;
+    PlacingTurn& operator=(const PlacingTurn&) = delete;
+
+  private:
+    int m_fd;
+};
+
+} // namespace
+
 void CBordFrame::OnStart(HGLOBAL hOption) {
     m_hOption = hOption;
     NotifyMain(WM_BORD_ANNOUNCE, m_hWnd, m_hOption);
     CreateMessageBitmap(m_hOption);
     PrintInitialize(m_hOption);
-    PlaceWindow(m_hOption, TRUE);
+    {
+        PlacingTurn turn;
+        PlaceWindow(m_hOption, TRUE);
+        ShowWindow(SW_SHOW);
+    }
     StartTimer(m_hOption);
 }
 
