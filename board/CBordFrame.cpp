@@ -2,10 +2,17 @@
 #include "board/CBordFrame.h"
 
 #include "board/RecordLock.h"
+#include "board/placement.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
+#include "win16/desktop.h"
 
 #include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcBoard, "korvan.board")
 
@@ -47,12 +54,41 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Start -----------------------------------------------------------------------------------
 
+namespace {
+
+// Boards due together start at once; each must see the others where they stand, so they are
+// placed and shown one at a time on the desktop.
+class PlacingTurn {
+  public:
+    PlacingTurn()
+        : m_fd(open((win16::DesktopDirectory() + "/board-place.lock").c_str(),
+                    O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~PlacingTurn() {
+        if (m_fd >= 0)
+            close(m_fd); // ends the lock
+    }
+    PlacingTurn(const PlacingTurn&) = delete;
+    PlacingTurn& operator=(const PlacingTurn&) = delete;
+
+  private:
+    int m_fd;
+};
+
+} // namespace
+
 void CBordFrame::OnStart(HGLOBAL hOption) {
     m_hOption = hOption;
     NotifyMain(WM_BORD_ANNOUNCE, m_hWnd, m_hOption);
     CreateMessageBitmap(m_hOption);
     PrintInitialize(m_hOption);
-    PlaceWindow(m_hOption, TRUE);
+    {
+        PlacingTurn turn;
+        PlaceWindow(m_hOption, TRUE);
+        ShowWindow(SW_SHOW);
+    }
     StartTimer(m_hOption);
 }
 
@@ -75,11 +111,50 @@ void CBordFrame::PlaceWindow(HGLOBAL hOption, BOOL bMove) {
                  GetSystemMetrics(SM_CYCAPTION);
     if (!bMove)
         return;
-    const board::Point at = board::BoardOrigin(
-        record->Position, {desktop.left, desktop.top, desktop.right, desktop.bottom}, width,
-        height);
+    const board::Point at = board::PlaceClear(
+        record->Position, {desktop.left, desktop.top, desktop.right, desktop.bottom}, width, height,
+        TakenPlaces());
     ::SetWindowPos(m_hWnd, 0, int16_t(at.x), int16_t(at.y), int16_t(width), int16_t(height),
                    SWP_NOZORDER);
+}
+
+namespace {
+
+struct Taken {
+    HWND self;
+    std::vector<board::Rect> rects;
+};
+
+board::Rect RectOf(HWND hWnd) {
+    RECT r{};
+    ::GetWindowRect(hWnd, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+bool Shown(HWND hWnd) {
+    return hWnd && ::IsWindowVisible(hWnd) && !::IsIconic(hWnd);
+}
+
+BOOL CALLBACK CollectBoard(HWND hWnd, LPARAM lParam) {
+    auto* taken = reinterpret_cast<Taken*>(lParam);
+    char name[64] = {};
+    ::GetClassName(hWnd, name, sizeof(name));
+    if (hWnd != taken->self && Shown(hWnd) && lstrcmpi(name, kBordClassName) == 0)
+        taken->rects.push_back(RectOf(hWnd));
+    return TRUE;
+}
+
+} // namespace
+
+// The bar and the other boards of this desktop as they stand now; a board that closes later
+// leaves a gap, the others stay where they are.
+std::vector<board::Rect> CBordFrame::TakenPlaces() const {
+    Taken taken{m_hWnd, {}};
+    const HWND bar = FindWindow(kMainClassName, nullptr);
+    if (Shown(bar))
+        taken.rects.push_back(RectOf(bar));
+    ::EnumWindows(CollectBoard, reinterpret_cast<LPARAM>(&taken));
+    return taken.rects;
 }
 
 // ---- Size -----------------------------------------------------------------------------------

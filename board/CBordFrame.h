@@ -10,6 +10,7 @@
 #include "store/jobrecord.h"
 
 #include <string>
+#include <vector>
 
 // Messages the board receives and the ones it sends to the scheduler's main window.
 enum : UINT {
@@ -91,6 +92,7 @@ class CBordFrame : public CFrameWnd {
     void OnSize(UINT type, int cx, int cy) override;
     void OnTimer(UINT id) override;
     void OnLButtonDown(UINT flags, POINT point) override;
+    void OnRButtonDown(UINT flags, POINT point) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
     void OnClose() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -100,7 +102,11 @@ class CBordFrame : public CFrameWnd {
     // let go.
     void OnOption();
     void OnStop();
+    // The popup menu at a client point; a chosen item comes as its command.
+    void OpenMenuAt(POINT point);
 
+    // Outer rectangles of the shown bar and of the other shown boards, where no new board goes.
+    std::vector<board::Rect> TakenPlaces() const;
     // A saved job's window size into its record of the job file, the rest left as stored.
     void SaveWindowSize(int16_t recordNo, int16_t width, int16_t height);
     // Picture, font and clip region anew from the record; the effect starts over.

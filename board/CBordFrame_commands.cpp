@@ -29,9 +29,19 @@ int CBordFrame::OnCreate(CREATESTRUCT* cs) {
 }
 
 void CBordFrame::OnLButtonDown(UINT, POINT point) {
+    OpenMenuAt(point);
+    Default();
+}
+
+// The right button is where users look for a window's menu first.
+void CBordFrame::OnRButtonDown(UINT, POINT point) {
+    OpenMenuAt(point);
+    Default();
+}
+
+void CBordFrame::OpenMenuAt(POINT point) {
     ClientToScreen(&point);
     ::TrackPopupMenu(m_menuPopup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-    Default();
 }
 
 void CBordFrame::OnSysCommand(UINT id, LPARAM) {

@@ -39,6 +39,8 @@ board::TickInput CBordFrame::TickInputFor(int16_t scrollType, int16_t fineness) 
     input.textWidth = m_cxText;
     input.textHeight = m_cyText;
     input.step = board::StepForFineness(fineness);
+    if (board::RecordLock record(m_hOption); record)
+        input.holdTicks = board::HoldTicksForSpeed(record->Speed);
     return input;
 }
 

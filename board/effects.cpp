@@ -73,6 +73,17 @@ struct Tick {
         return true;
     }
 
+    // The whole picture stands: true while it is held (the tick draws nothing). The zoom's
+    // hold member counts; the pass that ends after the hold starts it again.
+    bool Hold() {
+        if (st.zoomHold >= in.holdTicks) {
+            st.zoomHold = 0;
+            return false;
+        }
+        st.zoomHold = I16(st.zoomHold + 1);
+        return true;
+    }
+
     // Next page, or the first again after the last.
     void NextPage() {
         st.xSrc = I16(st.xSrc + st.cxBlt);
@@ -148,6 +159,9 @@ void Blink(Tick& t, bool (*move)(Tick&), void (*copy)(Tick&)) {
 void TopToBottom(Tick& t) {
     EffectState& st = t.st;
     st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
+    // The strip has passed the picture's last row: the whole page stands.
+    if (st.ySrc + t.s() >= t.th() && t.Hold())
+        return;
     st.yDest = I16(st.yDest + t.s());
     st.ySrc = I16(st.ySrc + t.s());
     // The pass ends once the strip has passed the picture's last row.
@@ -165,6 +179,8 @@ void TopToBottom(Tick& t) {
 void BottomToTop(Tick& t) {
     EffectState& st = t.st;
     st.cxBlt = I16(PageWidth(st, t.W(), t.tw()));
+    if (st.ySrc <= 0 && t.Hold())
+        return;
     st.yDest = I16(st.yDest - t.s());
     st.ySrc = I16(st.ySrc - t.s());
     // The pass ends once the strip lies wholly above the picture's first row.
@@ -180,6 +196,8 @@ void BottomToTop(Tick& t) {
 
 void BlindDown(Tick& t) {
     EffectState& st = t.st;
+    if (st.ySrc >= t.s() && t.Hold())
+        return;
     st.yDest = I16(st.yDest + 1);
     st.ySrc = I16(st.ySrc + 1);
     if (st.ySrc > t.s()) {
@@ -197,6 +215,8 @@ void BlindDown(Tick& t) {
 
 void BlindUp(Tick& t) {
     EffectState& st = t.st;
+    if (st.blindCount <= 0 && t.Hold())
+        return;
     st.yDest = I16(st.yDest - 1);
     st.ySrc = I16(st.ySrc - 1);
     st.blindCount = I16(st.blindCount - 1);
@@ -212,22 +232,28 @@ void BlindUp(Tick& t) {
         t.Copy(st.cxBlt, 1, st.xSrc, row, st.xDest, y);
 }
 
+// The picture keeps its proportions: the half of its shorter side grows by the step, the
+// other half by the picture's ratio, up to the largest size that fits the inner area.
 void Zoom(Tick& t) {
     EffectState& st = t.st;
-    // A minimized window has an empty client area; the ratio must not divide by zero.
-    int dx = t.s();
-    int dy = t.s();
-    if (t.W() >= t.H())
-        dx = t.s() * (t.W() / std::max(t.H(), 1));
-    else
-        dy = t.s() * (t.H() / std::max(t.W(), 1));
-    st.xDest = I16(st.xDest + dx);
-    st.yDest = I16(st.yDest + dy);
-    if (2 * st.xDest >= t.W() - 10 || 2 * st.yDest >= t.H() - 10) {
+    const Size target = ZoomTarget(t.W(), t.H(), t.tw(), t.th());
+    bool full = target.width <= 0 || target.height <= 0;
+    if (!full) {
+        if (target.width >= target.height) {
+            st.yDest = I16(st.yDest + t.s());
+            st.xDest = I16(st.yDest * target.width / target.height);
+        } else {
+            st.xDest = I16(st.xDest + t.s());
+            st.yDest = I16(st.xDest * target.height / target.width);
+        }
+        full = 2 * st.xDest >= target.width || 2 * st.yDest >= target.height;
+    }
+    if (full) {
         st.zoomHold = I16(st.zoomHold + 1);
-        // The frame that stays up is the whole inner area, not the last one that fitted.
-        if (st.zoomHold == 1 && t.W() > 10 && t.H() > 10)
-            t.Stretch(kInset, kInset, t.W() - 10, t.H() - 10);
+        // The frame that stays up is the largest, not the last one that fitted.
+        if (st.zoomHold == 1 && target.width > 0 && target.height > 0)
+            t.Stretch((t.W() - target.width) / 2, (t.H() - target.height) / 2, target.width,
+                      target.height);
         if (st.zoomHold > kZoomHold) {
             InitializeEffect(st, t.in);
             t.Clear();
@@ -262,6 +288,7 @@ bool InitializeEffect(EffectState& st, const TickInput& in) {
         return true;
     case kTopToBottom:
     case kBlindDown:
+        st.zoomHold = 0;
         st.xSrc = 0;
         st.cxBlt = I16(in.textWidth);
         st.xDest = kInset;
@@ -276,6 +303,7 @@ bool InitializeEffect(EffectState& st, const TickInput& in) {
         return true;
     case kBottomToTop:
     case kBlindUp:
+        st.zoomHold = 0;
         st.xSrc = 0;
         st.cxBlt = I16(in.textWidth);
         st.xDest = kInset;
@@ -336,6 +364,16 @@ int PageWidth(const EffectState& state, int clientWidth, int textWidth) {
     if (textWidth < clientWidth - 10)
         return textWidth;
     return std::min(textWidth - state.xSrc, clientWidth - 10);
+}
+
+Size ZoomTarget(int clientWidth, int clientHeight, int textWidth, int textHeight) {
+    const long long fitW = clientWidth - 10, fitH = clientHeight - 10;
+    if (fitW <= 0 || fitH <= 0 || textWidth <= 0 || textHeight <= 0)
+        return {};
+    // The side that meets the inner area's edge first sets the factor.
+    if (fitW * textHeight <= fitH * textWidth)
+        return {int(fitW), int(fitW * textHeight / textWidth)};
+    return {int(fitH * textWidth / textHeight), int(fitH)};
 }
 
 std::optional<DrawOp> TrimToPicture(const DrawOp& op, int textWidth, int textHeight) {

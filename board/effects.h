@@ -38,7 +38,8 @@ struct EffectState {
 };
 
 // What a tick sees: the client area W x H, the picture now shown tw x th, the step s
-// (StepForFineness; a value below one moves like one).
+// (StepForFineness; a value below one moves like one), and the ticks the strips and blinds
+// keep the whole picture standing before their pass ends (HoldTicksForSpeed).
 struct TickInput {
     int16_t scrollType = kRightToLeft;
     int clientWidth = 0;
@@ -46,6 +47,7 @@ struct TickInput {
     int textWidth = 0;
     int textHeight = 0;
     int step = 1;
+    int holdTicks = 0;
 };
 
 // One drawing operation for the window, always through the clip region.
@@ -80,6 +82,18 @@ struct TickResult {
 
 // Pixels per tick for a fineness index. Values the editor never writes step like "normal".
 int StepForFineness(int16_t fineness);
+
+// Ticks of a job's interval (ms) in the time a whole picture is held up for reading.
+int HoldTicksForSpeed(int16_t speed);
+
+// Size of the zoom's last frame: the picture scaled by one factor, the largest that fits the
+// inner area W - 10 x H - 10.
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+Size ZoomTarget(int clientWidth, int clientHeight, int textWidth, int textHeight);
 
 // Start state of the effect; false (and the state untouched) for an unknown scroll type.
 bool InitializeEffect(EffectState& state, const TickInput& in);

@@ -2,10 +2,13 @@
 // end-of-pass bookkeeping.
 #include "board/effects.h"
 
+#include <algorithm>
+
 namespace board {
 namespace {
 
 constexpr int kStepTable[] = {1, 2, 4};
+constexpr int kHoldMs = 2000; // long enough to read a short message once
 
 } // namespace
 
@@ -13,6 +16,13 @@ int StepForFineness(int16_t fineness) {
     if (fineness < 0 || fineness > 2)
         return kStepTable[1];
     return kStepTable[fineness];
+}
+
+// A negative interval is a timer that never comes back: nothing to hold.
+int HoldTicksForSpeed(int16_t speed) {
+    if (speed < 0)
+        return 0;
+    return kHoldMs / std::max<int>(speed, 1);
 }
 
 std::string MessageTextFor(int16_t scrollType, std::string_view messageText) {

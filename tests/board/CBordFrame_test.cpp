@@ -101,12 +101,21 @@ class BordFrameTest : public testing::Test {
     }
 
     // Handles messages until the frame has had ticks more ticks or is gone; the ticks seen.
+    // A tick is not waited for: when nothing is queued the next one is sent at once, so the
+    // seconds a picture is held up for reading pass in no time.
     int RunTicks(int ticks, const std::function<void()>& afterTick = {}) {
         int seen = 0;
         MSG msg;
-        while (seen < ticks && IsWindow(m_hWnd) && GetMessage(&msg, 0, 0, 0)) {
-            const bool tick = msg.message == WM_TIMER && msg.hwnd == m_hWnd;
-            DispatchMessage(&msg);
+        while (seen < ticks && IsWindow(m_hWnd)) {
+            bool tick = true;
+            if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT)
+                    break;
+                tick = msg.message == WM_TIMER && msg.hwnd == m_hWnd;
+                DispatchMessage(&msg);
+            } else {
+                SendMessage(m_hWnd, WM_TIMER, kTickTimer, 0);
+            }
             if (tick) {
                 ++seen;
                 if (afterTick && IsWindow(m_hWnd))
@@ -114,6 +123,12 @@ class BordFrameTest : public testing::Test {
             }
         }
         return seen;
+    }
+
+    // Ticks of one blind-down pass of the frame's record, its hold included.
+    int BlindDownPass(int16_t fineness) const {
+        return board::StepForFineness(fineness) + 2 +
+               m_frame->Input(SCROLL_BLIND_DOWN, fineness).holdTicks;
     }
 
     // The picture now shown, row by row.
@@ -204,6 +219,66 @@ TEST_F(BordFrameTest, PlacesItselfInTheCornerWithTheStoredClientSize) {
         EXPECT_EQ(client.bottom, 40);
         TearDown();
     }
+}
+
+// New boards at a corner stand below the bar and below each other; one that closes leaves its
+// place to the next, the others stay where they are. The record keeps its corner.
+TEST_F(BordFrameTest, BoardsStandClearOfTheBarAndOfEachOther) {
+    const HWND bar = MakeMainStandIn(); // 100 x 40 at the top left, not shown yet
+    ASSERT_NE(bar, 0);
+    std::vector<HWND> boards;
+    std::vector<HGLOBAL> blocks;
+    auto open = [&](int8_t position) {
+        JOBRECORD record = FastRecord("重ならない", SCROLL_ZOOM);
+        record.Position = position;
+        record.WindowWidth = 300;
+        record.WindowHeight = 40;
+        auto* frame = new ProbeFrame;
+        RECT rect{0, 0, 300, 40};
+        EXPECT_TRUE(frame->Create(rect));
+        const HGLOBAL block = ShareRecord(record);
+        SendMessage(frame->GetSafeHwnd(), WM_USER + 200, block, 0);
+        ShowWindow(frame->GetSafeHwnd(), SW_SHOW);
+        boards.push_back(frame->GetSafeHwnd());
+        blocks.push_back(block);
+        return frame->GetSafeHwnd();
+    };
+    auto topLeft = [](HWND hWnd) {
+        RECT r{};
+        GetWindowRect(hWnd, &r);
+        return std::pair<int, int>(r.left, r.top);
+    };
+    RECT barRect{}, desktop{};
+    GetWindowRect(bar, &barRect);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int H = 40 + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    const int W = 300 + 2 * GetSystemMetrics(SM_CXFRAME);
+
+    // A bar that is not shown takes no place.
+    const HWND alone = open(POSITION_TOP_LEFT);
+    EXPECT_EQ(topLeft(alone), std::make_pair(0, 0));
+    DestroyWindow(alone);
+    ShowWindow(bar, SW_SHOW);
+
+    const HWND first = open(POSITION_TOP_LEFT);
+    EXPECT_EQ(topLeft(first), std::make_pair(0, int(barRect.bottom)));
+    const HWND second = open(POSITION_TOP_LEFT);
+    EXPECT_EQ(topLeft(second), std::make_pair(0, int(barRect.bottom) + H));
+    const HWND bottom = open(POSITION_BOTTOM_RIGHT);
+    const HWND above = open(POSITION_BOTTOM_RIGHT);
+    EXPECT_EQ(topLeft(bottom), std::make_pair(desktop.right - W, desktop.bottom - H));
+    EXPECT_EQ(topLeft(above), std::make_pair(desktop.right - W, desktop.bottom - 2 * H));
+    EXPECT_EQ(ReadRecord(blocks[1]).Position, POSITION_TOP_LEFT);
+
+    SendMessage(first, WM_COMMAND, ID_BORD_EXIT, 0);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(topLeft(second), std::make_pair(0, int(barRect.bottom) + H)) << "stays";
+    const HWND third = open(POSITION_TOP_LEFT);
+    EXPECT_EQ(topLeft(third), std::make_pair(0, int(barRect.bottom))) << "takes the gap";
+    for (const HWND hWnd : boards)
+        if (IsWindow(hWnd))
+            DestroyWindow(hWnd);
+    DestroyWindow(bar);
 }
 
 TEST_F(BordFrameTest, HeightZeroFitsTheTextAndTheRecordLearnsTheClientSize) {
@@ -358,7 +433,8 @@ TEST_F(BordFrameTest, EditedRecordRebuildsThePictureAndKeepsThePasses) {
     const HWND hWnd = Start(record);
     ASSERT_NE(hWnd, 0);
     const SIZE before = m_frame->TextSize();
-    RunTicks(13); // two passes of six ticks and one more
+    const int pass = BlindDownPass(record.Fineness);
+    RunTicks(2 * pass + 1);
     EXPECT_EQ(m_frame->Passes(), 2);
     if (auto* p = static_cast<JOBRECORD*>(GlobalLock(m_block))) {
         std::strcpy(p->MessageText, SJ("ずっと長くなった文章"));
@@ -367,7 +443,7 @@ TEST_F(BordFrameTest, EditedRecordRebuildsThePictureAndKeepsThePasses) {
     EXPECT_EQ(SendMessage(hWnd, WM_USER + 112, m_block, 0), 0);
     EXPECT_GT(m_frame->TextSize().cx, before.cx);
     EXPECT_EQ(m_frame->Passes(), 2);
-    RunTicks(6);
+    RunTicks(pass);
     EXPECT_EQ(m_frame->Passes(), 3) << "the effect starts over with a whole pass";
 }
 
@@ -458,7 +534,7 @@ TEST_F(BordFrameTest, TimeSignalShowsTheTimeForOnePass) {
     const SIZE message = m_frame->TextSize();
     std::string states; // the time-signal state after each tick, when it changed
     SIZE timeText{};
-    RunTicks(100, [&] {
+    RunTicks(5000, [&] {
         const char state = char('0' + m_frame->TimeSignalState());
         if (states.empty() || states.back() != state) {
             states.push_back(state);
@@ -519,8 +595,9 @@ TEST_F(BordFrameTest, MessagePictureHoldsOnlyTheTwoColours) {
 }
 
 // In a new job's window (400 wide, the text's height plus 10) every effect shows every row of
-// its picture at its place: the strips, blinds and the zoom when a pass's drawing is done, the
-// moving effects when the whole picture is in. The tick to look at comes from the effect core.
+// its picture at its place: the strips and blinds at the end of the hold that ends a pass, the
+// zoom at the end of its hold, the moving effects when the whole picture is in. The tick to look at
+// comes from the effect core.
 TEST_F(BordFrameTest, EveryEffectShowsTheWholeMessage) {
     const struct {
         int16_t type;
@@ -544,14 +621,25 @@ TEST_F(BordFrameTest, EveryEffectShowsTheWholeMessage) {
         ASSERT_EQ(W, 400);
         ASSERT_EQ(H, text.cy + 10);
         const std::vector<COLORREF> picture = PicturePixels();
+        int left = 5;
 
         // The second pass: the tick before it ends, or the tick at which the whole picture is in.
         const bool moving = c.type <= SCROLL_LEFT_TO_RIGHT || c.type >= SCROLL_BLINK_RIGHT_TO_LEFT;
-        const board::TickInput in{c.type,  W,       H,
-                                  text.cx, text.cy, board::StepForFineness(record.Fineness)};
+        // The frame's own input: the strips and blinds hold the whole picture before the end.
+        const board::TickInput in = m_frame->Input(c.type, record.Fineness);
+        if (c.type >= SCROLL_TOP_TO_BOTTOM && c.type <= SCROLL_BLIND_UP)
+            ASSERT_EQ(in.holdTicks, 2000 / record.Speed);
+        // The zoom's held frame: a short text fits as it is, centred.
+        int top = c.rowOffset;
+        if (c.type == SCROLL_ZOOM) {
+            const board::Size z = board::ZoomTarget(W, H, text.cx, text.cy);
+            ASSERT_EQ(z, (board::Size{text.cx, text.cy}));
+            left = (W - z.width) / 2;
+            top = (H - z.height) / 2;
+        }
         board::EffectState state;
         ASSERT_TRUE(board::InitializeEffect(state, in));
-        int passes = 0, look = 0, left = 5;
+        int passes = 0, look = 0;
         for (int n = 1; n < 5000 && !look; ++n) {
             const board::TickResult r =
                 board::StepEffect(state, in, [&] { return ++passes, false; });
@@ -575,47 +663,16 @@ TEST_F(BordFrameTest, EveryEffectShowsTheWholeMessage) {
             for (int x = 4; x < W - 4; ++x)
                 colours.insert(Pixel(x, y));
         EXPECT_EQ(colours, (std::set<COLORREF>{kRed, kWhite}));
-        if (c.type != SCROLL_ZOOM) {
-            int wrongRows = 0;
-            for (int y = 0; y < text.cy; ++y) {
-                for (int x = 0; x < text.cx; ++x) {
-                    if (Pixel(left + x, c.rowOffset + y) != picture[size_t(y * text.cx + x)]) {
-                        ++wrongRows;
-                        break;
-                    }
+        int wrongRows = 0;
+        for (int y = 0; y < text.cy; ++y) {
+            for (int x = 0; x < text.cx; ++x) {
+                if (Pixel(left + x, top + y) != picture[size_t(y * text.cx + x)]) {
+                    ++wrongRows;
+                    break;
                 }
             }
-            EXPECT_EQ(wrongRows, 0) << "of " << text.cy << " rows";
-        } else {
-            // The held frame is the picture stretched over the inner area: the rows one to
-            // one, the text's first and last columns where the stretch puts them.
-            int first = text.cx, last = -1;
-            for (int y = 0; y < text.cy; ++y) {
-                bool inPicture = false, onScreen = false;
-                for (int x = 0; x < text.cx; ++x) {
-                    if (picture[size_t(y * text.cx + x)] == kRed) {
-                        inPicture = true;
-                        first = std::min(first, x);
-                        last = std::max(last, x);
-                    }
-                }
-                for (int x = 5; x < W - 5; ++x)
-                    onScreen |= Pixel(x, 5 + y) == kRed;
-                EXPECT_EQ(onScreen, inPicture) << "row " << y;
-            }
-            int screenFirst = W, screenLast = -1;
-            for (int y = 5; y < H - 5; ++y) {
-                for (int x = 5; x < W - 5; ++x) {
-                    if (Pixel(x, y) == kRed) {
-                        screenFirst = std::min(screenFirst, x);
-                        screenLast = std::max(screenLast, x);
-                    }
-                }
-            }
-            const double scale = double(W - 10) / text.cx;
-            EXPECT_NEAR(screenFirst, 5 + first * scale, scale + 1);
-            EXPECT_NEAR(screenLast, 5 + (last + 1) * scale - 1, scale + 1);
         }
+        EXPECT_EQ(wrongRows, 0) << "of " << text.cy << " rows";
         TearDown();
     }
 }
@@ -654,7 +711,8 @@ TEST_F(BordFrameTest, OptionsCommandWithTheEditor) {
         const HWND hWnd = Start(record);
         ASSERT_NE(hWnd, 0);
         const HGLOBAL shown = m_block;
-        RunTicks(13); // two passes of six ticks and one more
+        const int pass = BlindDownPass(record.Fineness);
+        RunTicks(2 * pass + 1);
         ASSERT_EQ(m_frame->Passes(), 2);
         const board::EffectState before = m_frame->Effect();
         g_notices.clear();
@@ -695,7 +753,7 @@ TEST_F(BordFrameTest, OptionsCommandWithTheEditor) {
             board::EffectState start;
             board::InitializeEffect(start, m_frame->Input(SCROLL_BLIND_DOWN, record.Fineness));
             EXPECT_EQ(m_frame->Effect(), start) << "the effect starts over";
-            RunTicks(6);
+            RunTicks(BlindDownPass(ReadRecord(edited).Fineness)); // the edited speed's hold
             EXPECT_EQ(m_frame->Passes(), 3) << "a whole pass from the start";
         } else {
             EXPECT_EQ(m_frame->Option(), shown);
@@ -705,8 +763,8 @@ TEST_F(BordFrameTest, OptionsCommandWithTheEditor) {
     }
 }
 
-// Only the left button opens the board's menu.
-TEST_F(BordFrameTest, OnlyTheLeftButtonOpensTheMenu) {
+// Either button opens the board's menu; the middle one does not.
+TEST_F(BordFrameTest, BothButtonsOpenTheMenu) {
     const HWND hWnd = Start(FastRecord("押す", SCROLL_ZOOM));
     ASSERT_NE(hWnd, 0);
     for (const UINT button : {WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_LBUTTONDOWN}) {
@@ -721,7 +779,7 @@ TEST_F(BordFrameTest, OnlyTheLeftButtonOpensTheMenu) {
         MSG msg;
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
             DispatchMessage(&msg);
-        EXPECT_EQ(m_frame->menusOpened - before, button == WM_LBUTTONDOWN ? 1 : 0);
+        EXPECT_EQ(m_frame->menusOpened - before, button == WM_MBUTTONDOWN ? 0 : 1);
         EXPECT_TRUE(IsWindow(hWnd));
     }
 }
@@ -734,7 +792,7 @@ TEST_F(BordFrameTest, ClosingWhileTheTimeIsShownReleasesBothPictures) {
     record.TimeSignal = 1;
     const HWND hWnd = Start(record);
     ASSERT_NE(hWnd, 0);
-    RunTicks(100, [&] {
+    RunTicks(5000, [&] {
         if (m_frame->TimeSignalState() == 1)
             PostQuitMessage(0); // stop at once: the time picture is shown
     });

@@ -20,6 +20,14 @@ TEST(EffectsSharedTest, FinenessGivesTheStep) {
         EXPECT_EQ(board::StepForFineness(fineness), step) << fineness;
 }
 
+// Two seconds in ticks of the job's interval; an interval that never ticks holds nothing.
+TEST(EffectsSharedTest, SpeedGivesTheHoldTicks) {
+    const std::pair<int16_t, int> cases[] = {{50, 40},  {5, 400},  {300, 6},  {2000, 1},
+                                             {3000, 0}, {0, 2000}, {1, 2000}, {-1, 0}};
+    for (auto [speed, ticks] : cases)
+        EXPECT_EQ(board::HoldTicksForSpeed(speed), ticks) << speed;
+}
+
 TEST(EffectsSharedTest, PositionPicksTheCorner) {
     const board::Rect desktop{0, 0, 640, 480};
     const std::pair<int8_t, board::Point> cases[] = {

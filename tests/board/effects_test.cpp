@@ -32,6 +32,7 @@ class BoardSim {
     }
 
     int16_t repeatCount = 0;
+    int holdTicks = 0;
     bool timeSignal = false;
     int minute = 10;
     Picture timePicture{60, 20, 'T'};
@@ -65,7 +66,9 @@ class BoardSim {
     bool closed = false;
 
   private:
-    TickInput Input() const { return {type_, width_, height_, shown_.width, shown_.height, step_}; }
+    TickInput Input() const {
+        return {type_, width_, height_, shown_.width, shown_.height, step_, holdTicks};
+    }
 
     bool EndOfPass() {
         const board::PassVerdict v = board::EndPass(pass_, timeSignal, minute, repeatCount);
@@ -306,15 +309,16 @@ TEST(EffectsTest, StripAndBlindShowAWideTextPageByPage) {
     }
 }
 
-// The frame that stays up for the hold is the whole inner area.
-TEST(EffectsTest, ZoomGrowsInTheWindowsProportionsAndHoldsFiftyTicks) {
-    BoardSim wide(board::kZoom, 400, 50, 1, {100, 20, 'M'});
+// The picture keeps its proportions; the frame that stays up for the hold is the largest that
+// fits the inner area, centred.
+TEST(EffectsTest, ZoomGrowsInThePicturesProportionsAndHoldsFiftyTicks) {
+    BoardSim wide(board::kZoom, 400, 50, 1, {100, 20, 'M'}); // grows to 200 x 40
     for (int n = 1; n <= 19; ++n) {
         EXPECT_EQ(wide.Tick().ops,
-                  (std::vector<DrawOp>{Stretch(200 - 8 * n, 25 - n, 16 * n, 2 * n)}))
+                  (std::vector<DrawOp>{Stretch(200 - 5 * n, 25 - n, 10 * n, 2 * n)}))
             << "tick " << n;
     }
-    EXPECT_EQ(wide.Tick().ops, (std::vector<DrawOp>{Stretch(5, 5, 390, 40)}));
+    EXPECT_EQ(wide.Tick().ops, (std::vector<DrawOp>{Stretch(100, 5, 200, 40)}));
     EXPECT_EQ(wide.state().zoomHold, 1);
     for (int n = 21; n <= 69; ++n) {
         const TickResult r = wide.Tick();
@@ -324,11 +328,30 @@ TEST(EffectsTest, ZoomGrowsInTheWindowsProportionsAndHoldsFiftyTicks) {
     const TickResult end = wide.Tick();
     EXPECT_EQ(end.ops, (std::vector<DrawOp>{DrawOp{}}));
     EXPECT_EQ(wide.passEnds, std::vector<int>{70});
-    EXPECT_EQ(wide.Tick().ops, (std::vector<DrawOp>{Stretch(192, 24, 16, 2)}));
+    EXPECT_EQ(wide.Tick().ops, (std::vector<DrawOp>{Stretch(195, 24, 10, 2)}));
 
-    // Taller than wide: the height grows by H / W per step, the width by one step.
-    BoardSim tall(board::kZoom, 50, 400, 2, {100, 20, 'M'});
-    EXPECT_EQ(tall.Tick().ops, (std::vector<DrawOp>{Stretch(23, 184, 4, 32)}));
+    // A picture taller than wide: its width grows by the step, its height by the ratio.
+    BoardSim tall(board::kZoom, 400, 50, 1, {20, 100, 'M'}); // grows to 8 x 40
+    EXPECT_EQ(tall.Tick().ops, (std::vector<DrawOp>{Stretch(199, 20, 2, 10)}));
+    tall.RunPasses(1);
+    EXPECT_EQ(tall.passEnds, std::vector<int>{4 + 50});
+}
+
+TEST(EffectsTest, ZoomTargetIsTheLargestUniformScaleThatFits) {
+    const struct {
+        int W, H, tw, th;
+        board::Size target;
+    } cases[] = {
+        {400, 26, 32, 16, {32, 16}},   // a short text in a new job's window stays as it is
+        {400, 50, 100, 20, {200, 40}}, // the height meets the edge first
+        {200, 200, 95, 19, {190, 38}}, // the width does
+        {50, 400, 100, 20, {40, 8}},   {110, 30, 100, 20, {100, 20}}, // both at once
+        {10, 50, 100, 20, {}},                                        // no inner area
+        {400, 50, 0, 20, {}},                                         // no picture
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(board::ZoomTarget(c.W, c.H, c.tw, c.th), c.target)
+            << c.W << " x " << c.H << " for " << c.tw << " x " << c.th;
 }
 
 TEST(EffectsTest, ZoomInAnEmptyClientAreaKeepsTicking) {
@@ -532,12 +555,20 @@ TEST(EffectsTest, EveryEffectShowsTheWholePictureAtItsPlace) {
                     if (t.type == board::kZoom) {
                         if (!r.passEnded)
                             continue;
-                        // The held frame: the whole picture stretched over the inner area.
+                        // The held frame: the whole picture scaled by one factor, centred.
+                        const board::Size z = board::ZoomTarget(W, H, tw, th);
+                        const int left = (W - z.width) / 2, top = (H - z.height) / 2;
                         int wrong = 0;
-                        for (int y = 5; y < H - 5; ++y)
-                            for (int x = 5; x < W - 5; ++x)
-                                wrong += before.At(x, y) !=
-                                         ((y - 5) * th / (H - 10)) * tw + (x - 5) * tw / (W - 10);
+                        for (int y = 5; y < H - 5; ++y) {
+                            for (int x = 5; x < W - 5; ++x) {
+                                const bool in = x >= left && x < left + z.width && y >= top &&
+                                                y < top + z.height;
+                                const int cell = in ? ((y - top) * th / z.height) * tw +
+                                                          (x - left) * tw / z.width
+                                                    : Screen::kEmpty;
+                                wrong += before.At(x, y) != cell;
+                            }
+                        }
                         EXPECT_EQ(wrong, 0) << "pass " << sim.passEnds.size();
                     } else if (t.type >= board::kTopToBottom && t.type <= board::kBlindUp) {
                         if (r.passEnded)
@@ -555,5 +586,47 @@ TEST(EffectsTest, EveryEffectShowsTheWholePictureAtItsPlace) {
                 }
             }
         }
+    }
+}
+
+// Once the picture stands whole the strips and blinds keep it up for the hold, drawing
+// nothing, and only then end the pass; the pass's own ticks are those without a hold.
+TEST(EffectsTest, StripsAndBlindsHoldTheWholePictureBeforeThePassEnds) {
+    const struct {
+        int16_t type;
+        int rowOffset;
+        int ticksWithoutHold; // first pass, s = 2, th = 20
+    } cases[] = {{board::kTopToBottom, 5, 11},
+                 {board::kBottomToTop, 5, 11},
+                 {board::kBlindDown, 6, 4},
+                 {board::kBlindUp, 6, 3}};
+    const int W = 300, tw = 100, th = 20, H = th + 10, hold = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        BoardSim sim(c.type, W, H, 2, {tw, th, 'M'});
+        sim.holdTicks = hold;
+        Screen screen(W, H, tw, th);
+        int held = 0, missingWhileHeld = 0;
+        while (sim.passEnds.size() < 2) {
+            const TickResult r = sim.Tick();
+            screen.Apply(r);
+            if (!r.passEnded && r.ops.empty() && sim.state().zoomHold > 0) {
+                ++held;
+                missingWhileHeld += screen.MissingRows(5, c.rowOffset, 0, tw);
+            }
+        }
+        EXPECT_EQ(sim.passEnds[0], c.ticksWithoutHold + hold);
+        EXPECT_EQ(held, 2 * hold);
+        EXPECT_EQ(missingWhileHeld, 0);
+        EXPECT_EQ(sim.state().zoomHold, 0) << "the next pass starts without a hold";
+    }
+    // Moving effects and the zoom do not know this hold.
+    for (const int16_t type : {board::kRightToLeft, board::kLeftToRightBlink, board::kZoom}) {
+        BoardSim plain(type, W, H, 2, {tw, th, 'M'});
+        BoardSim held(type, W, H, 2, {tw, th, 'M'});
+        held.holdTicks = hold;
+        plain.RunPasses(2);
+        held.RunPasses(2);
+        EXPECT_EQ(held.passEnds, plain.passEnds) << type;
     }
 }
