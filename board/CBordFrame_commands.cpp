@@ -3,6 +3,7 @@
 
 #include "board/CBordApp.h"
 #include "board/RecordLock.h"
+#include "editor/editcopy.h"
 #include "editor/optioneditor.h"
 #include "scheduler/CAboutDlg.h"
 #include "store/korva2.h"
@@ -79,30 +80,19 @@ BOOL CBordFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // The editor works on a copy: a cancel leaves the shown record as it was.
 void CBordFrame::OnOption() {
-    const HGLOBAL copy = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    {
-        board::RecordLock source(m_hOption);
-        board::RecordLock target(copy);
-        if (!source || !target) {
-            if (copy)
-                GlobalFree(copy);
-            ::MessageBox(m_hWnd, "CBordFrame::OnOption GlobalAlloc ERROR", kBordTitle,
-                         MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-        std::memcpy(&*target, &*source, JOBRECORD_SIZE);
-    }
-    const HWND self = m_hWnd;
-    const HGLOBAL edited = _SHOWOPTIONDIALOG(self, copy, g_hCtl3d);
     // Ticks and the scheduler's requests go on while the editor is open; a board that ended
     // meanwhile is gone with its frame, and the edited record has no one to take it.
-    if (!IsWindow(self)) {
-        if (edited)
-            GlobalFree(edited);
+    const HWND self = m_hWnd;
+    const editor::EditedCopy edit =
+        editor::EditOnCopy(self, m_hOption, g_hCtl3d, [self] { return IsWindow(self) != 0; });
+    if (edit.outcome == editor::CopyEdit::NoCopy) {
+        ::MessageBox(m_hWnd, "CBordFrame::OnOption GlobalAlloc ERROR", kBordTitle,
+                     MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!edited)
+    if (edit.outcome != editor::CopyEdit::Edited)
         return;
+    const HGLOBAL edited = edit.block;
     SaveOption(edited);
     if (ISTIMER(edited)) {
         // The scheduler keeps a copy of its own in its waiting list.

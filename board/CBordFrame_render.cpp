@@ -2,6 +2,7 @@
 #include "board/CBordFrame.h"
 
 #include "board/RecordLock.h"
+#include "store/recordtext.h"
 #include "win16/codepage.h"
 
 #include <algorithm>
@@ -49,8 +50,7 @@ HBITMAP CreateLargestBitmap(HDC hDC, int16_t* width, int16_t* height) {
 } // namespace
 
 std::string CBordFrame::GetMessageText(const JOBRECORD& record) {
-    const std::size_t length = strnlen(record.MessageText, sizeof(record.MessageText) - 1);
-    return board::MessageTextFor(record.ScrollType, {record.MessageText, length});
+    return board::MessageTextFor(record.ScrollType, korva2::MessageText(record));
 }
 
 void CBordFrame::CreateMessageFont(CFont* font, const JOBRECORD& record) {

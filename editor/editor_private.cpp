@@ -14,15 +14,7 @@ HINSTANCE LibraryInstance() {
     return instance;
 }
 
-RecordLock::RecordLock(HWND frame) : handle_(HGLOBAL(GetProp(frame, kPropRecord))) {
-    if (handle_ && GlobalSize(handle_) >= JOBRECORD_SIZE)
-        record_ = static_cast<JOBRECORD*>(GlobalLock(handle_));
-}
-
-RecordLock::~RecordLock() {
-    if (record_)
-        GlobalUnlock(handle_);
-}
+RecordLock::RecordLock(HWND frame) : korva2::RecordLock(HGLOBAL(GetProp(frame, kPropRecord))) {}
 
 void PutField(char* field, std::size_t size, std::string_view text) {
     if (size == 0)

@@ -3,6 +3,7 @@
 
 #include "jobrecord.h"
 #include "optioneditor.h"
+#include "recordlock.h"
 
 #include "win16/dialogs.h"
 
@@ -54,20 +55,9 @@ void BuildPage(HWND frame, int16_t templateId, bool subclass3d);
 HINSTANCE LibraryInstance();
 
 // The record being edited, locked for one operation and unlocked when this goes out of scope.
-class RecordLock {
+class RecordLock : public korva2::RecordLock {
   public:
     explicit RecordLock(HWND frame);
-    ~RecordLock();
-    RecordLock(const RecordLock&) = delete;
-    RecordLock& operator=(const RecordLock&) = delete;
-
-    explicit operator bool() const { return record_ != nullptr; }
-    JOBRECORD* operator->() const { return record_; }
-    JOBRECORD& operator*() const { return *record_; }
-
-  private:
-    HGLOBAL handle_ = 0;
-    JOBRECORD* record_ = nullptr;
 };
 
 // Copies text into a fixed field of size bytes, cut on a character boundary, NUL-ended.

@@ -4,6 +4,7 @@
 
 #include "editor_private.h"
 #include "korva2.h"
+#include "recordtext.h"
 #include "scrollcontrols.h"
 
 #include "win16/codepage.h"
@@ -33,10 +34,7 @@ constexpr char kJobFile[] = "KOR2JOB.DAT";
 constexpr WPARAM kRepeatDigits = 3;
 constexpr WPARAM kMessageBytes = sizeof JOBRECORD{}.MessageText - 1;
 
-// A text field of a record, which a broken file may have left without its NUL.
-template <size_t N> std::string FieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
+using korva2::FieldText;
 
 void ShowFileError(HWND frame) {
     char text[256] = "";
@@ -50,7 +48,7 @@ void FillHistory(HWND frame) {
     int16_t result = KORFILEREAD(kJobFile, &stored, KORFILE_FIRST);
     for (; result == 1; result = KORFILEREAD(kJobFile, &stored, KORFILE_NEXT))
         SendDlgItemMessage(frame, ID_MESSAGE, CB_ADDSTRING, 0,
-                           LPARAM(FieldText(stored.MessageText).c_str()));
+                           LPARAM(std::string(korva2::MessageText(stored)).c_str()));
     if (result == -2)
         ShowFileError(frame);
 }
@@ -76,7 +74,7 @@ void LoadControls(HWND frame) {
     RecordLock record(frame);
     if (!record)
         return;
-    SetDlgItemText(frame, ID_MESSAGE, FieldText(record->MessageText).c_str());
+    SetDlgItemText(frame, ID_MESSAGE, std::string(korva2::MessageText(*record)).c_str());
     CheckDlgButton(frame, ID_AUTO_START, record->AutoStart != 0);
     CheckDlgButton(frame, ID_SAVE_FLAG, record->SaveFlag != 0);
     CheckDlgButton(frame, ID_TIME_SIGNAL, record->TimeSignal != 0);
@@ -86,7 +84,7 @@ void LoadControls(HWND frame) {
     SendDlgItemMessage(frame, ID_POSITION, CB_SETCURSEL, WPARAM(record->Position), 0);
     SelectColor(frame, ID_TEXT_COLOR, record->TextColor);
     SelectColor(frame, ID_BACK_COLOR, record->BackColor);
-    SetDlgItemText(frame, ID_FONT_FACE, FieldText(record->FontFace).c_str());
+    SetDlgItemText(frame, ID_FONT_FACE, std::string(FieldText(record->FontFace)).c_str());
     SetDlgItemInt(frame, ID_REPEAT, UINT(record->RepeatCount), TRUE);
 }
 

@@ -2,6 +2,7 @@
 #include "optioneditor.h"
 
 #include "editor_private.h"
+#include "recordtext.h"
 
 namespace editor {
 namespace {
@@ -14,7 +15,7 @@ void Init(HWND frame) {
         return;
     // The box takes what the record keeps, though its label promises less.
     SendDlgItemMessage(frame, ID_NOTE, EM_LIMITTEXT, sizeof record->Note - 1, 0);
-    SetDlgItemText(frame, ID_NOTE, record->Note);
+    SetDlgItemText(frame, ID_NOTE, std::string(korva2::FieldText(record->Note)).c_str());
 }
 
 void Store(HWND frame) {

@@ -2,6 +2,7 @@
 #include "optioneditor.h"
 
 #include "editor_private.h"
+#include "recordtext.h"
 
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -22,7 +23,8 @@ void Init(HWND frame) {
     if (!record)
         return;
     SendDlgItemMessage(frame, ID_COMMAND_LINE, EM_LIMITTEXT, sizeof record->ProgramName - 1, 0);
-    SetDlgItemText(frame, ID_COMMAND_LINE, record->ProgramName);
+    SetDlgItemText(frame, ID_COMMAND_LINE,
+                   std::string(korva2::FieldText(record->ProgramName)).c_str());
     CheckDlgButton(frame, ID_AUTO_START, record->AutoStart ? 1 : 0);
     CheckDlgButton(frame, ID_SAVE_FLAG, record->SaveFlag ? 1 : 0);
 }

@@ -4,7 +4,9 @@
 #include "jobbook/CJobInfoDlg.h"
 #include "scheduler/AppTitle.h"
 #include "store/korva2.h"
+#include "store/recordblock.h"
 #include "store/recordlock.h"
+#include "store/recordtext.h"
 #include "win16/codepage.h"
 #include "win16/dialogs.h"
 #include "win16/kernel.h"
@@ -35,16 +37,9 @@ enum : UINT {
     WM_KOR_STOPJOB = WM_USER + 109,
 };
 
-const char* RecordText(const JOBRECORD& record) {
-    return record.JobType == JOB_MESSAGE ? record.MessageText : record.ProgramName;
-}
-
-// The record's text field as the item takes it: cut to the field, which need not end in it.
+// The record's text as the item takes it.
 std::string RecordTextOf(const JOBRECORD& record) {
-    const char* text = RecordText(record);
-    const size_t size =
-        record.JobType == JOB_MESSAGE ? sizeof record.MessageText : sizeof record.ProgramName;
-    return std::string(text, strnlen(text, size));
+    return std::string(korva2::RecordText(record));
 }
 
 } // namespace
@@ -116,18 +111,12 @@ void CJobBookDlg::LoadFileList() {
     for (size_t index = 0; index < m_loaded.size(); ++index) {
         const JOBRECORD& record = m_loaded[index];
         // A job whose blocks cannot be had is left out; the book still opens with the rest.
-        const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+        const HGLOBAL block = korva2::NewRecordBlock(record);
         bool added = false;
         if (block) {
-            {
-                const korva2::RecordLock target(block);
-                if (target)
-                    std::memcpy(&*target, &record, JOBRECORD_SIZE);
-            }
-            added = m_pFileList->AddFileItem(ITEM_SAVED, record.JobType, MARK_NONE,
-                                             record.TimerFlag, record.AutoStart,
-                                             RecordTextOf(record).c_str(), record.ScrollType,
-                                             block);
+            added = m_pFileList->AddFileItem(
+                ITEM_SAVED, record.JobType, MARK_NONE, record.TimerFlag, record.AutoStart,
+                RecordTextOf(record).c_str(), record.ScrollType, block);
             if (added)
                 m_loadedIndex[block] = int16_t(index);
             else

@@ -1,9 +1,11 @@
 // CJobBookDlg: the info dialog and the option editor on a job, and the scheduler's notices.
 #include "jobbook/CJobBookDlg.h"
 
+#include "editor/editcopy.h"
 #include "editor/optioneditor.h"
 #include "jobbook/CJobInfoDlg.h"
 #include "store/recordlock.h"
+#include "store/recordtext.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
 
@@ -20,10 +22,7 @@ enum : UINT {
 // Takes the fields an edit can change from the record into the item.
 void TakeFromRecord(JOBITEM& item, const JOBRECORD& record, bool withSwitches) {
     item.JobType = record.JobType;
-    const bool message = record.JobType == JOB_MESSAGE;
-    const char* text = message ? record.MessageText : record.ProgramName;
-    const size_t size = message ? sizeof record.MessageText : sizeof record.ProgramName;
-    jobbook::CopyItemText(item.Text, std::string(text, strnlen(text, size)).c_str());
+    jobbook::CopyItemText(item.Text, std::string(korva2::RecordText(record)).c_str());
     item.ScrollType = record.ScrollType;
     if (withSwitches) {
         item.Timer = record.TimerFlag;
@@ -109,18 +108,15 @@ void CJobBookDlg::EditJob() {
             ShowRunningView();
         return;
     }
-    const HGLOBAL copy = jobbook::DuplicateRecord(item.JobHandle);
-    if (!copy) {
+    // Notices may have moved or removed rows while the editor was open: find the job again.
+    const editor::CopyEdit outcome =
+        editor::EditAndWriteBack(m_hWnd, item.JobHandle, m_hCtl3d, [this, &item] {
+            return CurrentList()->FindJob(item.JobHandle) >= 0 && IsLive(item);
+        });
+    if (outcome == editor::CopyEdit::NoCopy)
         jobbook::ReportNoMemory(m_hWnd);
-        return;
-    }
-    const HGLOBAL edited = _SHOWOPTIONDIALOG(m_hWnd, copy, m_hCtl3d);
-    if (!edited)
-        return; // cancelled: the editor has freed the copy
-    const int now = CurrentList()->FindJob(item.JobHandle);
-    if (now >= 0 && IsLive(item) && jobbook::CopyRecord(edited, item.JobHandle))
-        RefreshEdited(now);
-    GlobalFree(edited);
+    else if (outcome == editor::CopyEdit::Edited)
+        RefreshEdited(CurrentList()->FindJob(item.JobHandle));
 }
 
 void CJobBookDlg::OnJobEnded(HGLOBAL hJob) {

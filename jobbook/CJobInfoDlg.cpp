@@ -1,9 +1,11 @@
 // CJobInfoDlg: the record's fields as texts, and the option editor run on a copy of it.
 #include "jobbook/CJobInfoDlg.h"
 
+#include "editor/editcopy.h"
 #include "editor/optioneditor.h"
 #include "store/jobrecord.h"
 #include "store/recordlock.h"
+#include "store/recordtext.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
@@ -12,24 +14,6 @@
 #include <cstring>
 
 namespace jobbook {
-
-bool CopyRecord(HGLOBAL from, HGLOBAL to) {
-    const korva2::RecordLock source(from);
-    const korva2::RecordLock target(to);
-    if (!source || !target)
-        return false;
-    std::memmove(&*target, &*source, JOBRECORD_SIZE);
-    return true;
-}
-
-HGLOBAL DuplicateRecord(HGLOBAL from) {
-    const HGLOBAL copy = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    if (copy && !CopyRecord(from, copy)) {
-        GlobalFree(copy);
-        return 0;
-    }
-    return copy;
-}
 
 void ReportNoMemory(HWND owner) {
     ::MessageBox(owner, SJ("メモリが不足しています"), SJ("エラー"), MB_OK);
@@ -46,8 +30,8 @@ const char* YesNo(int16_t value) {
 }
 
 // A text field of the record, which need not end inside its field.
-std::string FieldText(const char* field, size_t size) {
-    return std::string(field, strnlen(field, size));
+template <size_t N> std::string FieldText(const char (&field)[N]) {
+    return std::string(korva2::FieldText(field));
 }
 
 } // namespace
@@ -102,7 +86,7 @@ void CJobInfoDlg::FillFields() {
         m_Timer.SetWindowText(text);
     if (record->JobType == JOB_MESSAGE) {
         m_Type.SetWindowText(SJ("メッセージ表示"));
-        m_Text.SetWindowText(FieldText(record->MessageText, sizeof record->MessageText).c_str());
+        m_Text.SetWindowText(FieldText(record->MessageText).c_str());
         char speed[16];
         std::snprintf(speed, sizeof speed, "%dms", int(record->Speed));
         m_Speed.SetWindowText(speed);
@@ -112,25 +96,18 @@ void CJobInfoDlg::FillFields() {
             m_Size.SetWindowText(kFinenessNames[record->Fineness]);
     } else if (record->JobType == JOB_PROGRAM) {
         m_Type.SetWindowText(SJ("プログラム起動"));
-        m_Text.SetWindowText(FieldText(record->ProgramName, sizeof record->ProgramName).c_str());
+        m_Text.SetWindowText(FieldText(record->ProgramName).c_str());
     }
-    m_Note.SetWindowText(FieldText(record->Note, sizeof record->Note).c_str());
+    m_Note.SetWindowText(FieldText(record->Note).c_str());
 }
 
 void CJobInfoDlg::Edit() {
-    const HGLOBAL copy = jobbook::DuplicateRecord(m_hJob);
-    if (!copy) {
+    const HGLOBAL job = m_hJob;
+    const editor::CopyEdit outcome = editor::EditAndWriteBack(
+        m_hWnd, job, m_hCtl3d, [this, job] { return !m_isLive || m_isLive(job); });
+    if (outcome == editor::CopyEdit::NoCopy)
         jobbook::ReportNoMemory(m_hWnd);
-        return;
-    }
-    const HGLOBAL edited = _SHOWOPTIONDIALOG(m_hWnd, copy, m_hCtl3d);
-    if (!edited)
-        return; // cancelled: the editor has freed the copy
-    // The job may have ended or moved while the editor ran; its old block is not ours then.
-    const bool live = !m_isLive || m_isLive(m_hJob);
-    const bool written = live && jobbook::CopyRecord(edited, m_hJob);
-    GlobalFree(edited);
-    if (!written)
+    if (outcome != editor::CopyEdit::Edited)
         return;
     m_bModified = 1;
     FillFields();

@@ -44,10 +44,6 @@ class CJobInfoDlg : public CDialog {
 
 namespace jobbook {
 
-// Copies a whole record from one block to another; false when either does not lock.
-bool CopyRecord(HGLOBAL from, HGLOBAL to);
-// A new shareable block holding a copy of the record; 0 when none can be had.
-HGLOBAL DuplicateRecord(HGLOBAL from);
 // "メモリが不足しています", captioned "エラー".
 void ReportNoMemory(HWND owner);
 

@@ -5,6 +5,7 @@
 #include "scheduler/Globals.h"
 #include "scheduler/TimeMatch.h"
 #include "store/korva2.h"
+#include "store/recordblock.h"
 #include "store/recordlock.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -41,17 +42,12 @@ void CMainFrame::StartAutomaticJobs() {
 }
 
 void CMainFrame::StartJobFromRecord(JOBRECORD record) {
-    const HGLOBAL hJob = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    const HGLOBAL hJob = korva2::NewRecordBlock(record);
     if (!hJob) {
         // The job is skipped; the others still start.
         ::MessageBox(m_hWnd, "CMainFrame::StartJobFromRecord GlobalAlloc ERROR",
                      scheduler::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
         return;
-    }
-    {
-        const korva2::RecordLock block(hJob);
-        if (block)
-            std::memcpy(&*block, &record, JOBRECORD_SIZE);
     }
     DispatchJob(hJob);
 }

@@ -4,6 +4,7 @@
 #include "scheduler/AppTitle.h"
 #include "scheduler/TimeMatch.h"
 #include "store/korva2.h"
+#include "store/recordblock.h"
 #include "store/recordlock.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -52,12 +53,7 @@ BOOL CMainFrame::StartCopyOf(HGLOBAL hJob) {
 }
 
 HGLOBAL CMainFrame::CopyJob(HGLOBAL hJob) {
-    const HGLOBAL copy = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    if (copy && CopyRecordInto(hJob, copy))
-        return copy;
-    if (copy)
-        GlobalFree(copy);
-    return 0;
+    return korva2::DuplicateRecord(hJob);
 }
 
 bool CMainFrame::IsShowingCopyOf(HGLOBAL hJob) {
@@ -106,10 +102,5 @@ void CMainFrame::FollowReplacedCopy(HGLOBAL hOld, HGLOBAL hNew) {
 }
 
 bool CMainFrame::CopyRecordInto(HGLOBAL hSource, HGLOBAL hTarget) {
-    const korva2::RecordLock source(hSource);
-    const korva2::RecordLock target(hTarget);
-    if (!source || !target)
-        return false;
-    std::memcpy(&*target, &*source, JOBRECORD_SIZE);
-    return true;
+    return korva2::CopyRecord(hSource, hTarget);
 }

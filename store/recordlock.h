@@ -1,7 +1,7 @@
 // A job record in its global-memory block, locked for the span of one operation.
 #pragma once
 
-#include "store/jobrecord.h"
+#include "jobrecord.h"
 #include "win16/kernel.h"
 
 namespace korva2 {

@@ -1,6 +1,8 @@
 // Records as UTF-8 text for korjob, and start options parsed into start conditions.
 #include "jobtext.h"
 
+#include "recordtext.h"
+
 #include "win16/codepage.h"
 
 #include <algorithm>
@@ -12,8 +14,7 @@ namespace korjob {
 
 namespace {
 
-std::string Utf8(const char* cp932, size_t size) {
-    const std::string_view text(cp932, strnlen(cp932, size));
+std::string Utf8(std::string_view text) {
     // Plain ASCII reads the same in both; a long list is mostly that and needs no converter.
     for (const char c : text)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -22,7 +23,7 @@ std::string Utf8(const char* cp932, size_t size) {
 }
 
 template <size_t N> std::string Utf8(const char (&field)[N]) {
-    return Utf8(field, N);
+    return Utf8(korva2::FieldText(field));
 }
 
 // A text on one line: control characters would break the list's lines and columns.
@@ -96,7 +97,7 @@ std::string FormatListLine(const JOBRECORD& r) {
     std::string starts;
     for (int i = 0; i < JOB_MAX_STARTS && r.StartKind[i] != START_NONE; ++i)
         starts += (starts.empty() ? "" : ", ") + FormatStart(r, i);
-    const std::string text = r.JobType == JOB_MESSAGE ? Utf8(r.MessageText) : Utf8(r.ProgramName);
+    const std::string text = Utf8(korva2::RecordText(r));
     const char* type = r.JobType == JOB_MESSAGE   ? "message"
                        : r.JobType == JOB_PROGRAM ? "program"
                                                   : "unknown";

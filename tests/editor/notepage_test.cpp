@@ -37,6 +37,19 @@ TEST(NotePage, TheBoxTakesWhatTheRecordHolds) {
     }
 }
 
+// A record from a broken file or a peer may fill the field without its NUL.
+TEST(NotePage, ANoteWithoutItsEndShowsWhatTheFieldHolds) {
+    JOBRECORD job = NewJob();
+    std::memset(job.Note, 'n', sizeof job.Note);
+    std::memset(job.Reserved1, 'x', sizeof job.Reserved1);
+    const HGLOBAL h = NewBlock(job);
+    RunEditor(h, [](HWND frame) {
+        ShowPage(frame, 3);
+        EXPECT_EQ(Text(frame, kNote), std::string(200, 'n'));
+        Cancel(frame);
+    });
+}
+
 TEST(NotePage, TheNoteShowsAndSurvivesAPageChangeOnAProgramJob) {
     JOBRECORD job = NewJob();
     job.JobType = JOB_PROGRAM;
