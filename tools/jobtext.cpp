@@ -81,7 +81,7 @@ std::optional<int> ParseNumber(const std::string& text, int low, int high) {
 std::string FormatStart(const JOBRECORD& r, int slot) {
     static constexpr korva2::StartLineStyle kListing{' ', "[?]", "?"};
     const std::string line = korva2::FormatStartLine(korva2::ReadStartCondition(r, slot), kListing);
-    return Utf8(line.c_str(), line.size());
+    return Utf8(line);
 }
 
 std::string FormatListLine(const JOBRECORD& r) {
