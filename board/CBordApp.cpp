@@ -61,7 +61,7 @@ BOOL CBordApp::InitInstance() {
     const HWND hWnd = frame->GetSafeHwnd();
     m_pBordFrame = frame;
     m_pMainWnd = frame;
-    ::SendMessage(hWnd, WM_BORD_START, hOption, 0);
+    ::SendMessage(hWnd, WM_KOR_SHOWJOB, hOption, 0);
     // A board that could not start its timer has already ended.
     if (!IsWindow(hWnd)) {
         m_pBordFrame = nullptr;

@@ -35,13 +35,13 @@ BOOL CBordFrame::Create(const RECT& rect) {
 
 LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_BORD_START:
+    case WM_KOR_SHOWJOB:
         OnStart(HGLOBAL(wParam));
         return 1;
-    case WM_BORD_STOP:
+    case WM_KOR_STOPBOARD:
         OnStop();
         return 1;
-    case WM_BORD_EDITED:
+    case WM_KOR_EDITED:
         // As the board's own edit does: an edited speed counts from now, not from the next show.
         Invalidate(TRUE);
         RebuildDisplay();
@@ -81,7 +81,7 @@ class PlacingTurn {
 
 void CBordFrame::OnStart(HGLOBAL hOption) {
     m_hOption = hOption;
-    NotifyMain(WM_BORD_ANNOUNCE, m_hWnd, m_hOption);
+    NotifyMain(WM_KOR_BOARDSTART, m_hWnd, m_hOption);
     CreateMessageBitmap(m_hOption);
     PrintInitialize(m_hOption);
     {
@@ -223,7 +223,7 @@ void CBordFrame::CloseBoard() {
         m_nTimer = 0;
     }
     if (!m_bHandedOver)
-        NotifyMain(WM_BORD_BOARDEND, m_hOption, MAKELPARAM(m_hWnd, 0));
+        NotifyMain(WM_KOR_BOARDEND, m_hOption, MAKELPARAM(m_hWnd, 0));
     ::DestroyWindow(m_hWnd);
 }
 

@@ -7,21 +7,11 @@
 #include "afx/CMenu.h"
 #include "afx/CRgn.h"
 #include "board/effects.h"
+#include "common/protocol.h"
 #include "store/jobrecord.h"
 
 #include <string>
 #include <vector>
-
-// Messages the board receives and the ones it sends to the scheduler's main window.
-enum : UINT {
-    WM_BORD_BOARDEND = WM_USER + 102, // to the scheduler: record, low word the board
-    WM_BORD_REPLACED = WM_USER + 103, // to the scheduler: low old record, high new record
-    WM_BORD_ANNOUNCE = WM_USER + 104, // to the scheduler: the board's window
-    WM_BORD_STOP = WM_USER + 105,     // from the scheduler: close without an end notice
-    WM_BORD_HANDOVER = WM_USER + 110, // to the scheduler: the job now waits for start times
-    WM_BORD_EDITED = WM_USER + 112,   // from the scheduler: the record was edited in place
-    WM_BORD_START = WM_USER + 200,    // from the board itself: the record handle
-};
 
 // Commands of the popup menu.
 enum : UINT {
@@ -31,11 +21,7 @@ enum : UINT {
     ID_BORD_HELP = 0xE145,
 };
 
-inline constexpr char kBordClassName[] = "Korva2BordClass";
-inline constexpr char kMainClassName[] = "Korva2MainClass";
 inline constexpr char kBordTitle[] = "Korvan";
-inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
-inline constexpr char kHelpFile[] = "KORVA2.HLP";
 inline constexpr DWORD kBordStyle = 0x00CE0000L; // caption, system menu, sizing, minimize box
 inline constexpr UINT kTickTimer = 2;
 

@@ -3,9 +3,9 @@
 
 #include "board/CBordApp.h"
 #include "board/RecordLock.h"
+#include "common/CAboutDlg.h"
 #include "editor/editcopy.h"
 #include "editor/optioneditor.h"
-#include "scheduler/CAboutDlg.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
 #include "win16/dialogs.h"
@@ -71,7 +71,7 @@ BOOL CBordFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case ID_BORD_HELP:
-        ::WinHelp(m_hWnd, kHelpFile, HELP_INDEX, 0);
+        ::WinHelp(m_hWnd, kHelpFileName, HELP_INDEX, 0);
         return TRUE;
     default:
         return CFrameWnd::OnCommand(wParam, lParam);
@@ -96,8 +96,8 @@ void CBordFrame::OnOption() {
     SaveOption(edited);
     if (ISTIMER(edited)) {
         // The scheduler keeps a copy of its own in its waiting list.
-        NotifyMain(WM_BORD_REPLACED, 0, MAKELPARAM(m_hOption, edited));
-        NotifyMain(WM_BORD_HANDOVER, edited, 0);
+        NotifyMain(WM_KOR_REPLACED, 0, MAKELPARAM(m_hOption, edited));
+        NotifyMain(WM_KOR_HANDOVER, edited, 0);
         GlobalFree(edited);
         m_bHandedOver = TRUE;
         CloseBoard();
@@ -114,7 +114,7 @@ void CBordFrame::OnOption() {
 
 // The edited record replaces the shown one; passes and time-signal state stay.
 void CBordFrame::ReplaceOption(HGLOBAL hNewOption) {
-    NotifyMain(WM_BORD_REPLACED, 0, MAKELPARAM(m_hOption, hNewOption));
+    NotifyMain(WM_KOR_REPLACED, 0, MAKELPARAM(m_hOption, hNewOption));
     GlobalFree(m_hOption);
     m_hOption = hNewOption;
     Invalidate(TRUE);

@@ -3,6 +3,7 @@
 #include "optioneditor.h"
 
 #include "editor_private.h"
+#include "filenames.h"
 #include "korva2.h"
 #include "recordtext.h"
 #include "scrollcontrols.h"
@@ -30,7 +31,6 @@ enum MessageId : int16_t {
     ID_REPEAT = 152,
 };
 
-constexpr char kJobFile[] = "KOR2JOB.DAT";
 constexpr WPARAM kRepeatDigits = 3;
 constexpr WPARAM kMessageBytes = sizeof JOBRECORD{}.MessageText - 1;
 
@@ -45,8 +45,8 @@ void ShowFileError(HWND frame) {
 // Item k of the history is stored job k, so the list keeps the file's order.
 void FillHistory(HWND frame) {
     JOBRECORD stored{};
-    int16_t result = KORFILEREAD(kJobFile, &stored, KORFILE_FIRST);
-    for (; result == 1; result = KORFILEREAD(kJobFile, &stored, KORFILE_NEXT))
+    int16_t result = KORFILEREAD(kJobFileName, &stored, KORFILE_FIRST);
+    for (; result == 1; result = KORFILEREAD(kJobFileName, &stored, KORFILE_NEXT))
         SendDlgItemMessage(frame, ID_MESSAGE, CB_ADDSTRING, 0,
                            LPARAM(std::string(korva2::MessageText(stored)).c_str()));
     if (result == -2)
@@ -118,7 +118,7 @@ void PickStored(HWND frame, Pick pick) {
         return;
     JOBRECORD stored{};
     korva2::SetReadCursor(int16_t(k));
-    const int16_t result = KORFILEREAD(kJobFile, &stored, KORFILE_CURRENT);
+    const int16_t result = KORFILEREAD(kJobFileName, &stored, KORFILE_CURRENT);
     if (result == -2) {
         ShowFileError(frame);
         return;

@@ -2,6 +2,7 @@
 #include "optioneditor.h"
 
 #include "editor_private.h"
+#include "filenames.h"
 #include "korva2.h"
 
 #include "win16/codepage.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int16_t kFrameTemplate = 105;
 constexpr int16_t ID_PROGRAM_NAME = 113; // the program page's command line
-constexpr char kDefaultJobFile[] = "KOR2DEF.DAT";
 
 // The CTL3D module the caller gave, for the frame's "Ctl3dInst".
 HINSTANCE g_ctl3d = 0;
@@ -78,7 +78,7 @@ HGLOBAL NewRecord(HWND frame) {
     }
     korva2::FillNewRecord(record);
     JOBRECORD stored{};
-    const int16_t read = KORFILEREAD(kDefaultJobFile, &stored, KORFILE_FIRST);
+    const int16_t read = KORFILEREAD(kDefaultJobFileName, &stored, KORFILE_FIRST);
     if (read == 1) {
         *record = stored;
         record->RecordNo = JOB_RECORD_NEW;

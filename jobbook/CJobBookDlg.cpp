@@ -1,8 +1,8 @@
 // CJobBookDlg: opening, loading both views, switching between them and the action buttons.
 #include "jobbook/CJobBookDlg.h"
 
+#include "common/AppTitle.h"
 #include "jobbook/CJobInfoDlg.h"
-#include "scheduler/AppTitle.h"
 #include "store/korva2.h"
 #include "store/recordblock.h"
 #include "store/recordlock.h"
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr char kJobFile[] = "KOR2JOB.DAT";
-
 enum : int {
     ID_LIST = 123,
     ID_AUTO = 121,
@@ -28,13 +26,6 @@ enum : int {
     ID_EDIT = 168,
     ID_SAVED = 104,
     ID_RUNNING = 105,
-};
-
-enum : UINT {
-    WM_KOR_MSGAT = WM_USER + 106,
-    WM_KOR_TIMEAT = WM_USER + 107,
-    WM_KOR_RUNNOW = WM_USER + 108,
-    WM_KOR_STOPJOB = WM_USER + 109,
 };
 
 // The record's text as the item takes it.
@@ -72,7 +63,7 @@ HWND CJobBookDlg::Scheduler() const {
 }
 
 void CJobBookDlg::Message(const char* text) {
-    ::MessageBox(m_hWnd, text, scheduler::kAppTitle, MB_OK);
+    ::MessageBox(m_hWnd, text, common::kAppTitle, MB_OK);
 }
 
 BOOL CJobBookDlg::OnInitDialog() {
@@ -107,7 +98,7 @@ void CJobBookDlg::LoadFileList() {
     m_bNoMemoryShown = false;
     // One read of the whole file; a read error ends the list after the records read until then.
     m_loadedIndex.clear();
-    korva2::ReadJobFile(kJobFile, m_loaded);
+    korva2::ReadJobFile(kJobFileName, m_loaded);
     for (size_t index = 0; index < m_loaded.size(); ++index) {
         const JOBRECORD& record = m_loaded[index];
         // A job whose blocks cannot be had is left out; the book still opens with the rest.
@@ -341,10 +332,10 @@ BOOL CJobBookDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CJobBookDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_BOOK_JOBENDED:
+    case WM_KOR_BOARDEND:
         OnJobEnded(HGLOBAL(wParam));
         return 0;
-    case WM_BOOK_JOBREPLACED:
+    case WM_KOR_REPLACED:
         OnJobReplaced(HGLOBAL(LOWORD(lParam)), HGLOBAL(HIWORD(lParam)));
         return 0;
     default: return CDialog::WindowProc(message, wParam, lParam);

@@ -3,6 +3,7 @@
 
 #include "afx/CButton.h"
 #include "afx/CDialog.h"
+#include "common/protocol.h"
 #include "jobbook/CJobInfoDlg.h"
 #include "jobbook/CJobItemList.h"
 #include "jobbook/CommitPlan.h"
@@ -11,12 +12,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-// Notices that the scheduler forwards while the book is open.
-enum : UINT {
-    WM_BOOK_JOBENDED = WM_USER + 102,    // wParam: the job that ended
-    WM_BOOK_JOBREPLACED = WM_USER + 103, // lParam: low word old job, high word new job
-};
 
 // Switches and marks stay in the book's own copies until "完了"; edits through the option
 // editor or the info dialog change the record at once (for a running job, the live one).

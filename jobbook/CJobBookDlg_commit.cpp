@@ -1,8 +1,8 @@
 // CJobBookDlg: "完了" and "取消", and the record blocks the book lets go of.
 #include "jobbook/CJobBookDlg.h"
 
+#include "common/AppTitle.h"
 #include "jobbook/CJobInfoDlg.h"
-#include "scheduler/AppTitle.h"
 #include "jobbook/CommitPlan.h"
 #include "store/jobfile_commit.h"
 #include "store/korva2.h"
@@ -12,20 +12,6 @@
 
 #include <map>
 #include <vector>
-
-namespace {
-
-constexpr char kJobFile[] = "KOR2JOB.DAT";
-
-enum : UINT {
-    WM_KOR_MSGAT = WM_USER + 106,
-    WM_KOR_TIMEAT = WM_USER + 107,
-    WM_KOR_RUNNOW = WM_USER + 108,
-    WM_KOR_STOPJOB = WM_USER + 109,
-    WM_KOR_EDITED = WM_USER + 112,
-};
-
-} // namespace
 
 void CJobBookDlg::SaveFileRecord(JOBITEM* item) {
     const korva2::RecordLock record(item->JobHandle);
@@ -41,7 +27,7 @@ void CJobBookDlg::OnOK() {
     {
         // Read, merge and write under one hold of the file's lock: nothing another program
         // saves meanwhile is lost, and a board saving meanwhile waits for its new number.
-        korva2::JobFileUpdate file(kJobFile);
+        korva2::JobFileUpdate file(kJobFileName);
         std::vector<JOBRECORD> current;
         // As when the book was opened, a read error leaves the records read until then.
         file.Read(current);

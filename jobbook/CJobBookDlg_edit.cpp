@@ -13,12 +13,6 @@
 
 namespace {
 
-enum : UINT {
-    WM_KOR_MSGAT = WM_USER + 106,
-    WM_KOR_TIMEAT = WM_USER + 107,
-    WM_KOR_EDITED = WM_USER + 112,
-};
-
 // Takes the fields an edit can change from the record into the item.
 void TakeFromRecord(JOBITEM& item, const JOBRECORD& record, bool withSwitches) {
     item.JobType = record.JobType;

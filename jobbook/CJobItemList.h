@@ -1,8 +1,8 @@
 // CJobItemList: a CGlobal whose values are the handles of JOBITEM blocks that it owns.
 #pragma once
 
+#include "common/CGlobal.h"
 #include "jobbook/JOBITEM.h"
-#include "scheduler/CGlobal.h"
 
 class CJobItemList : public CGlobal {
   public:

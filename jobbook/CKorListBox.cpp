@@ -2,7 +2,7 @@
 #include "jobbook/CKorListBox.h"
 
 #include "afx/CWinApp.h"
-#include "scheduler/AppTitle.h"
+#include "common/AppTitle.h"
 #include "store/jobrecord.h"
 #include "store/recordlock.h"
 #include "win16/codepage.h"
@@ -125,7 +125,7 @@ int CKorListBox::RightEdge() const {
 }
 
 void CKorListBox::Inconsistent(const char* text) {
-    ::MessageBox(m_hWnd, text, scheduler::kAppTitle, MB_OK);
+    ::MessageBox(m_hWnd, text, common::kAppTitle, MB_OK);
 }
 
 void CKorListBox::DrawColumnText(HDC dc, int x, int y, const char* text, int width,
@@ -230,7 +230,7 @@ void CKorListBox::LoadBitmap() {
     const HDC cell = CreateCompatibleDC(screen);
     const HBITMAP picture = ::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(kPictureStrip));
     if (!picture) {
-        ::MessageBox(m_hWnd, SJ("CKorListBox::LoadBitmap失敗"), scheduler::kAppTitle, MB_OK);
+        ::MessageBox(m_hWnd, SJ("CKorListBox::LoadBitmap失敗"), common::kAppTitle, MB_OK);
     } else {
         const HGDIOBJ previousStrip = SelectObject(strip, picture);
         for (int i = 0; i < kPictureCount; ++i) {

@@ -1,9 +1,10 @@
 // CEnvDlg: the four environment settings shown and written, and the two editors of defaults.
 #include "scheduler/CEnvDlg.h"
 
+#include "common/AppTitle.h"
 #include "optioneditor.h"
-#include "scheduler/AppTitle.h"
 #include "scheduler/Globals.h"
+#include "store/filenames.h"
 #include "store/korva2.h"
 #include "store/recordlock.h"
 #include "win16/kernel.h"
@@ -17,7 +18,6 @@ constexpr int k3DBox = 165;
 constexpr int kRanchaBox = 166;
 constexpr UINT kDefaultJobButton = 148;
 constexpr UINT kScrollDefaultsButton = 153;
-constexpr char kDefaultJobFile[] = "KOR2DEF.DAT";
 
 // Any state other than unchecked counts as checked.
 int16_t Checked(const CButton& box) {
@@ -97,10 +97,10 @@ void CEnvDlg::SaveDefaultOption(HGLOBAL hJob) {
     if (!record)
         return;
     // An empty or missing file gets the record appended; otherwise it replaces the first.
-    record->RecordNo = GETRECORDCOUNT(kDefaultJobFile) == 0 ? JOB_RECORD_NEW : 0;
-    if (KORFILESAVE(kDefaultJobFile, &*record) != 1) {
+    record->RecordNo = GETRECORDCOUNT(kDefaultJobFileName) == 0 ? JOB_RECORD_NEW : 0;
+    if (KORFILESAVE(kDefaultJobFileName, &*record) != 1) {
         char text[256] = {};
         GETFILEERRORSTRING(text);
-        MessageBox(text, scheduler::kAppTitle);
+        MessageBox(text, common::kAppTitle);
     }
 }

@@ -2,8 +2,8 @@
 #include "scheduler/CMainApp.h"
 
 #include "afx/CWnd.h"
+#include "common/AppTitle.h"
 #include "ctl3d_client.h"
-#include "scheduler/AppTitle.h"
 #include "scheduler/CMainFrame.h"
 #include "scheduler/CommandLine.h"
 #include "scheduler/Globals.h"
@@ -33,7 +33,7 @@ BOOL CMainApp::InitInstance() {
         return FALSE;
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     if (GETPROFILE3D() == 1) {
-        g_hCtl3d = platform::LoadCtl3d(m_hInstance, scheduler::kAppTitle);
+        g_hCtl3d = platform::LoadCtl3d(m_hInstance, common::kAppTitle);
         if (!g_hCtl3d)
             return FALSE;
     }
@@ -80,7 +80,7 @@ BOOL CMainApp::ParseCommandLine() {
     if (switches.debug)
         g_bDebug = 1;
     if (!switches.ok) {
-        MessageBox(0, SJ("起動パラメタ /P はパス名が必要です"), scheduler::kAppTitle,
+        MessageBox(0, SJ("起動パラメタ /P はパス名が必要です"), common::kAppTitle,
                    MB_OK | MB_ICONSTOP);
         return FALSE;
     }

@@ -1,8 +1,8 @@
 // CMainFrame: the window's life — creation in its fixed order, size changes, destruction.
 #include "scheduler/CMainFrame.h"
 
+#include "common/AppTitle.h"
 #include "scheduler/AddedJob.h"
-#include "scheduler/AppTitle.h"
 #include "scheduler/CSplashDlg.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
@@ -31,7 +31,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (OnPrivateMessage(message, wParam, lParam, &result))
         return result;
-    if (message == scheduler::WM_KOR_ADDEDJOB)
+    if (message == WM_KOR_ADDEDJOB)
         return scheduler::TakeAddedJob(this, wParam);
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }

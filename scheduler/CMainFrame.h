@@ -2,7 +2,8 @@
 #pragma once
 
 #include "afx/CFrameWnd.h"
-#include "scheduler/CGlobal.h"
+#include "common/CGlobal.h"
+#include "common/protocol.h"
 #include "store/jobrecord.h"
 #include "win16/user.h"
 
@@ -14,20 +15,6 @@ class CBitmapButton;
 class CProcComboBox;
 class CButton;
 class CDialog;
-
-// Private messages of the main window.
-enum : UINT {
-    WM_KOR_BOARDEND = WM_USER + 102,   // a board ended: record, low word board window
-    WM_KOR_REPLACED = WM_USER + 103,   // a board's record was replaced: low old, high new
-    WM_KOR_BOARDSTART = WM_USER + 104, // a board announces its window
-    WM_KOR_STOPBOARD = WM_USER + 105,  // to a board: close without an end notice
-    WM_KOR_MSGAT = WM_USER + 106,      // entry of "Msg Global" at wParam
-    WM_KOR_TIMEAT = WM_USER + 107,     // entry of "Time Global" at wParam
-    WM_KOR_RUNNOW = WM_USER + 108,     // start a waiting job now
-    WM_KOR_STOPJOB = WM_USER + 109,    // stop a shown or waiting job
-    WM_KOR_HANDOVER = WM_USER + 110,   // a board hands its job to the waiting list
-    WM_KOR_EDITED = WM_USER + 112,     // a shown job's record was edited in place
-};
 
 // Commands of the bar's buttons, the launcher and the system menu.
 enum : UINT {
@@ -43,8 +30,6 @@ enum : UINT {
     kCmdAbout = 0xE140, // the framework's about command
 };
 
-inline constexpr char kMainClassName[] = "Korva2MainClass";
-inline constexpr char kJobFileName[] = "KOR2JOB.DAT";
 inline constexpr char kBoardProgram[] = "korbord.exe";
 inline constexpr UINT kScanTimer = 1;
 inline constexpr UINT kScanInterval = 5000; // milliseconds

@@ -43,7 +43,6 @@ constexpr UINT kLauncherId = 107;
 constexpr int kFieldHeight = 27;
 
 // The launcher's list in the profile: "APP0", "APP1", ... up to the first "*" or missing key.
-constexpr char kLauncherFile[] = ".\\korva2.ini";
 constexpr char kLauncherSection[] = "APPLICATION";
 constexpr char kLauncherKey[] = "APP%d";
 constexpr char kLauncherEnd[] = "*";
@@ -54,14 +53,14 @@ std::string LauncherValue(int n) {
     std::snprintf(key, sizeof key, kLauncherKey, n);
     char value[kLauncherValueBytes] = {};
     GetPrivateProfileString(kLauncherSection, key, kLauncherEnd, value, sizeof value,
-                            kLauncherFile);
+                            kProfileFileName);
     return value;
 }
 
 void WriteLauncherValue(int n, const char* text) {
     char key[16];
     std::snprintf(key, sizeof key, kLauncherKey, n);
-    WritePrivateProfileString(kLauncherSection, key, text, kLauncherFile);
+    WritePrivateProfileString(kLauncherSection, key, text, kProfileFileName);
 }
 
 // The stored entries in key order, up to the first missing key.

@@ -3,22 +3,16 @@
 
 #include "afx/CMenu.h"
 #include "afx/CWinApp.h"
+#include "common/AppTitle.h"
+#include "common/CAboutDlg.h"
 #include "ctl3d_client.h"
 #include "optioneditor.h"
-#include "scheduler/AppTitle.h"
-#include "scheduler/CAboutDlg.h"
 #include "scheduler/CEnvDlg.h"
 #include "scheduler/Globals.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
 #include "win16/dialogs.h"
 #include "win16/menu.h"
-
-namespace {
-
-constexpr char kHelpFile[] = "KORVA2.HLP";
-
-} // namespace
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     // Buttons say BN_CLICKED; a command sent without a control says 0, the same value.
@@ -144,7 +138,7 @@ void CMainFrame::OnEnvironment() {
 }
 
 void CMainFrame::OnHelp() {
-    ::WinHelp(m_hWnd, kHelpFile, HELP_INDEX, 0);
+    ::WinHelp(m_hWnd, kHelpFileName, HELP_INDEX, 0);
 }
 
 void CMainFrame::OnExit() {
@@ -169,7 +163,7 @@ void CMainFrame::Toggle3D() {
 void CMainFrame::Enable3D() {
     CMenu* menu = GetSystemMenu(FALSE);
     if (!g_hCtl3d) {
-        g_hCtl3d = platform::LoadCtl3d(AfxGetInstanceHandle(), scheduler::kAppTitle, m_hWnd);
+        g_hCtl3d = platform::LoadCtl3d(AfxGetInstanceHandle(), common::kAppTitle, m_hWnd);
         if (!g_hCtl3d) {
             // The environment dialog may have written 1 already; without the library the
             // next start would fail on it.

@@ -1,7 +1,7 @@
 // CMainFrame: the job machinery — automatic start, dispatch, the timer scan, starting jobs.
 #include "scheduler/CMainFrame.h"
 
-#include "scheduler/AppTitle.h"
+#include "common/AppTitle.h"
 #include "scheduler/Globals.h"
 #include "scheduler/TimeMatch.h"
 #include "store/korva2.h"
@@ -21,7 +21,7 @@ namespace {
 void ShowStartFailure(HWND owner, const char* program, UINT code) {
     char text[512];
     std::snprintf(text, sizeof text, SJ("%s の起動に失敗しました  CODE=%d\n"), program, int(code));
-    ::MessageBox(owner, text, scheduler::kAppTitle, MB_OK);
+    ::MessageBox(owner, text, common::kAppTitle, MB_OK);
 }
 
 } // namespace
@@ -45,8 +45,8 @@ void CMainFrame::StartJobFromRecord(JOBRECORD record) {
     const HGLOBAL hJob = korva2::NewRecordBlock(record);
     if (!hJob) {
         // The job is skipped; the others still start.
-        ::MessageBox(m_hWnd, "CMainFrame::StartJobFromRecord GlobalAlloc ERROR",
-                     scheduler::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        ::MessageBox(m_hWnd, "CMainFrame::StartJobFromRecord GlobalAlloc ERROR", common::kAppTitle,
+                     MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     DispatchJob(hJob);
@@ -82,7 +82,7 @@ void CMainFrame::AddTimerJob(HGLOBAL hJob) {
     m_nTimerID = int16_t(::SetTimer(m_hWnd, kScanTimer, kScanInterval, nullptr));
     // Failure leaves 0: no second try, so waiting jobs do not fire in this run.
     if (m_nTimerID == 0)
-        ::MessageBox(m_hWnd, SJ("TIMERの設定に失敗しました"), scheduler::kAppTitle, MB_OK);
+        ::MessageBox(m_hWnd, SJ("TIMERの設定に失敗しました"), common::kAppTitle, MB_OK);
 }
 
 void CMainFrame::OnTimer(UINT nIDEvent) {
@@ -190,7 +190,7 @@ void CMainFrame::SaveJob(HGLOBAL hJob) {
     if (KORFILESAVE(kJobFileName, &*record) != 1) {
         char text[256] = {};
         GETFILEERRORSTRING(text);
-        ::MessageBox(m_hWnd, text, scheduler::kAppTitle, MB_OK);
+        ::MessageBox(m_hWnd, text, common::kAppTitle, MB_OK);
     }
 }
 

@@ -1,7 +1,7 @@
 // CMainFrame: the launcher's commands — Go, IN and files dropped on the bar.
 #include "scheduler/CMainFrame.h"
 
-#include "scheduler/AppTitle.h"
+#include "common/AppTitle.h"
 #include "scheduler/CProcComboBox.h"
 #include "win16/codepage.h"
 #include "win16/controls.h"
@@ -43,7 +43,7 @@ void CMainFrame::OnGo() {
     if (commandLine.empty()) {
         const int selected = m_pLauncher->GetCurSel();
         if (selected < 0) {
-            MessageBox(SJ("起動するｱﾌﾟﾘｹｰｼｮﾝが指定されていません"), scheduler::kAppTitle);
+            MessageBox(SJ("起動するｱﾌﾟﾘｹｰｼｮﾝが指定されていません"), common::kAppTitle);
             return;
         }
         commandLine = LauncherEntry(selected);
@@ -54,7 +54,7 @@ void CMainFrame::OnGo() {
         char text[kLineBytes + 64];
         std::snprintf(text, sizeof text, SJ("%s の起動に失敗しました  CODE=%d\n"),
                       commandLine.c_str(), int(result));
-        MessageBox(text, scheduler::kAppTitle);
+        MessageBox(text, common::kAppTitle);
         return;
     }
     RegisterLauncherEntry(commandLine);
@@ -63,7 +63,7 @@ void CMainFrame::OnGo() {
 void CMainFrame::OnIn() {
     const std::string commandLine = LauncherEditText();
     if (commandLine.empty()) {
-        MessageBox(SJ("アプリケーション名が設定されていません"), scheduler::kAppTitle);
+        MessageBox(SJ("アプリケーション名が設定されていません"), common::kAppTitle);
         return;
     }
     RegisterLauncherEntry(commandLine);

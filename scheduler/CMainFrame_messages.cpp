@@ -2,7 +2,7 @@
 #include "scheduler/CMainFrame.h"
 
 #include "afx/CDialog.h"
-#include "scheduler/AppTitle.h"
+#include "common/AppTitle.h"
 #include "store/korva2.h"
 #include "store/recordlock.h"
 #include "win16/kernel.h"
@@ -126,8 +126,8 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             if (const HGLOBAL copy = CopyJob(wParam))
                 AddTimerJob(copy);
             else
-                ::MessageBox(m_hWnd, "CMainFrame::OnHandOver GlobalAlloc ERROR",
-                             scheduler::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+                ::MessageBox(m_hWnd, "CMainFrame::OnHandOver GlobalAlloc ERROR", common::kAppTitle,
+                             MB_OK | MB_ICONEXCLAMATION);
         }
         *pResult = 1;
         return TRUE;

@@ -1,7 +1,7 @@
 // CMainFrame: jobs with start times wait on after each start; their boards show copies.
 #include "scheduler/CMainFrame.h"
 
-#include "scheduler/AppTitle.h"
+#include "common/AppTitle.h"
 #include "scheduler/TimeMatch.h"
 #include "store/korva2.h"
 #include "store/recordblock.h"
@@ -39,7 +39,7 @@ void CMainFrame::RunWaitingJobNow(int index) {
 BOOL CMainFrame::StartCopyOf(HGLOBAL hJob) {
     const HGLOBAL copy = CopyJob(hJob);
     if (!copy) {
-        ::MessageBox(m_hWnd, "CMainFrame::StartCopyOf GlobalAlloc ERROR", scheduler::kAppTitle,
+        ::MessageBox(m_hWnd, "CMainFrame::StartCopyOf GlobalAlloc ERROR", common::kAppTitle,
                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -1,13 +1,13 @@
 // The settings profile .\korva2.ini: the library's two sections, read and written directly.
 #include "store_private.h"
 
+#include "filenames.h"
 #include "win16/kernel.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr char kProfileFile[] = ".\\korva2.ini";
 constexpr char kEnvironmentSection[] = "ENVIROMENT"; // spelled so in every existing profile
 constexpr char kScrollTypeSection[] = "SCROLLTYPE";
 constexpr char kScrollTypeKeyFormat[] = "TYPE%02d";
@@ -31,13 +31,15 @@ constexpr Setting kSettings[] = {
 
 int16_t GetSetting(SettingId id) {
     const Setting& s = kSettings[id];
-    return int16_t(GetPrivateProfileInt(kEnvironmentSection, s.key, s.defaultValue, kProfileFile));
+    return int16_t(
+        GetPrivateProfileInt(kEnvironmentSection, s.key, s.defaultValue, kProfileFileName));
 }
 
 int16_t SetSetting(SettingId id, int16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%d", value);
-    return WritePrivateProfileString(kEnvironmentSection, kSettings[id].key, text, kProfileFile);
+    return WritePrivateProfileString(kEnvironmentSection, kSettings[id].key, text,
+                                     kProfileFileName);
 }
 
 // The texts of the about box's mail templates, each declared once with its default: the
@@ -59,7 +61,7 @@ int16_t GetTextSetting(TextSettingId id, char* buffer, int16_t size) {
     if (!buffer || size <= 0)
         return 0;
     const TextSetting& s = kTextSettings[id];
-    return GetPrivateProfileString(s.section, s.key, s.defaultText, buffer, size, kProfileFile);
+    return GetPrivateProfileString(s.section, s.key, s.defaultText, buffer, size, kProfileFileName);
 }
 
 void ScrollTypeKey(int16_t type, char (&key)[16]) {
@@ -107,7 +109,7 @@ int16_t GETPROFILESCROLLTYPE(int16_t type, int16_t* fineness, int16_t* speed) {
     ScrollTypeKey(type, key);
     char value[kScrollTypeValueSize] = "";
     const int16_t length = GetPrivateProfileString(kScrollTypeSection, key, kScrollTypeDefault,
-                                                   value, sizeof value, kProfileFile);
+                                                   value, sizeof value, kProfileFileName);
     value[sizeof value - 1] = '\0';
     // A token is never longer than the text it comes from.
     char token[kScrollTypeValueSize];
@@ -129,7 +131,7 @@ int16_t SETPROFILESCROLLTYPE(int16_t type, int16_t fineness, int16_t speed) {
     ScrollTypeKey(type, key);
     char value[16];
     std::snprintf(value, sizeof value, "%d %d", fineness, speed);
-    return WritePrivateProfileString(kScrollTypeSection, key, value, kProfileFile);
+    return WritePrivateProfileString(kScrollTypeSection, key, value, kProfileFileName);
 }
 
 // The feedback templates' support address; returns its length.

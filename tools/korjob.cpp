@@ -2,7 +2,7 @@
 #include "autostart.h"
 #include "jobtext.h"
 
-#include "scheduler/AddedJob.h"
+#include "common/protocol.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -18,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kDefaultFile = "KOR2JOB.DAT";
-constexpr const char* kDefaultJobFile = "KOR2DEF.DAT";
-constexpr const char* kMainClass = "Korva2MainClass";
 
 constexpr int kOk = 0;
 constexpr int kFailed = 1; // the store refused, or no such record
@@ -103,7 +99,7 @@ int Show(int16_t index, const std::string& file) {
 int Remove(int16_t index, const std::string& file) {
     // Removing renumbers the records after it, and the scheduler and its boards keep record
     // numbers: their next save would land in another job's record.
-    if (FindWindow(kMainClass, nullptr)) {
+    if (FindWindow(kMainClassName, nullptr)) {
         std::fprintf(stderr, "korjob: Korvan is running on this desktop; delete the job in its "
                              "job book, or end Korvan first.\n");
         return kFailed;
@@ -122,7 +118,7 @@ int Remove(int16_t index, const std::string& file) {
 // A running scheduler gets the new job at once, as if it had been made there, when the file is
 // its job file (it checks). It takes a copy of the block, so ours goes when it has answered.
 void HandToScheduler(const JOBRECORD& record, const std::string& file) {
-    const HWND main = FindWindow(kMainClass, nullptr);
+    const HWND main = FindWindow(kMainClassName, nullptr);
     if (!main)
         return;
     char path[PATH_MAX];
@@ -141,14 +137,14 @@ void HandToScheduler(const JOBRECORD& record, const std::string& file) {
     std::memcpy(data, &record, JOBRECORD_SIZE);
     std::memcpy(data + JOBRECORD_SIZE, path, std::strlen(path) + 1);
     GlobalUnlock(block);
-    SendMessage(main, scheduler::WM_KOR_ADDEDJOB, block, 0);
+    SendMessage(main, WM_KOR_ADDEDJOB, block, 0);
     GlobalFree(block);
 }
 
 // A new job as the option editor makes one: built-in values, then the default job.
 void StartFromDefault(JOBRECORD* record) {
     korva2::FillNewRecord(record);
-    const int16_t result = KORFILEREAD(kDefaultJobFile, record, KORFILE_FIRST);
+    const int16_t result = KORFILEREAD(kDefaultJobFileName, record, KORFILE_FIRST);
     if (result == 1) {
         record->RecordNo = JOB_RECORD_NEW;
     } else if (result == -2) {
@@ -182,7 +178,7 @@ int Add(bool program, const std::vector<std::string>& args) {
     int autoStart = -1; // -1: as the start options decide
     korva2::ClearStartConditions(&record);
 
-    std::string file = kDefaultFile;
+    std::string file = kJobFileName;
     int starts = 0;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -243,7 +239,7 @@ std::string FileArgument(const std::string& command, const std::vector<std::stri
     if (args.size() > at + 1)
         return command + (at ? " takes a record number and at most a file name"
                              : " takes at most a file name");
-    const std::string name = args.size() == at + 1 ? args[at] : kDefaultFile;
+    const std::string name = args.size() == at + 1 ? args[at] : kJobFileName;
     if (const auto problem = Unstorable("the file name", name))
         return *problem;
     *file = win16::Utf8ToCp932(name);

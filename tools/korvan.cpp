@@ -2,6 +2,7 @@
 // and starts the scheduler there.
 #include "jobrecord.h"
 
+#include "common/protocol.h"
 #include "win16/codepage.h"
 #include "win16/program.h"
 #include "win16/user.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kJobFile = "KOR2JOB.DAT";
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -61,7 +60,7 @@ bool SeedWelcomeJob() {
     record.AutoStart = 1;
     record.RepeatCount = 2;
     record.Position = POSITION_BOTTOM_RIGHT;
-    return KORFILESAVE(kJobFile, &record) == 1;
+    return KORFILESAVE(kJobFileName, &record) == 1;
 }
 
 // kormain lies beside this program, in the build tree as once installed.
@@ -78,7 +77,7 @@ std::string ProgramBeside(const char* name) {
 
 int main(int argc, char** argv) {
     Win16RequireDisplay();
-    if (FindWindow("Korva2MainClass", nullptr)) {
+    if (FindWindow(kMainClassName, nullptr)) {
         std::fprintf(stderr, "Korvan is already running on this display.\n");
         return 0;
     }
@@ -89,7 +88,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     struct stat st {};
-    if (lstat(kJobFile, &st) != 0 && errno == ENOENT && !SeedWelcomeJob()) {
+    if (lstat(kJobFileName, &st) != 0 && errno == ENOENT && !SeedWelcomeJob()) {
         char text[256];
         GETFILEERRORSTRING(text);
         std::fprintf(stderr, "korvan: the welcome job was not saved: %s\n",

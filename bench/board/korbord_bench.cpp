@@ -4,6 +4,7 @@
 #include "process_figures.h"
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
+#include "common/protocol.h"
 #include "store/jobrecord.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -70,7 +71,7 @@ HWND WaitBoard(HWND except, std::chrono::milliseconds limit) {
                 auto* s = reinterpret_cast<Search*>(lParam);
                 char name[32] = {};
                 GetClassName(h, name, sizeof(name));
-                if (h != s->except && std::strcmp(name, "Korva2BordClass") == 0 &&
+                if (h != s->except && std::strcmp(name, kBordClassName) == 0 &&
                     IsWindowVisible(h)) {
                     s->found = h;
                     return FALSE;
@@ -118,7 +119,7 @@ void TickRegularity() {
     RECT rect{0, 0, 400, 40};
     frame->Create(rect);
     const HWND hWnd = frame->GetSafeHwnd();
-    SendMessage(hWnd, WM_USER + 200, Share(record), 0);
+    SendMessage(hWnd, WM_KOR_SHOWJOB, Share(record), 0);
     ShowWindow(hWnd, SW_SHOW);
     std::vector<Clock::time_point> ticks;
     MSG msg;
@@ -205,8 +206,8 @@ int main() {
     std::printf("korbord    type 0 at speed 50 in 400 x 40: %.2f ms processor per second; "
                 "private memory %.1f MiB first board, %.1f MiB second\n",
                 cpu, double(PrivateKiB(a)) / 1024, double(PrivateKiB(b)) / 1024);
-    SendMessage(wa, WM_USER + 105, 0, 0);
-    SendMessage(wb, WM_USER + 105, 0, 0);
+    SendMessage(wa, WM_KOR_STOPBOARD, 0, 0);
+    SendMessage(wb, WM_KOR_STOPBOARD, 0, 0);
     Reap(a);
     Reap(b);
 

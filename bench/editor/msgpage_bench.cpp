@@ -1,4 +1,5 @@
 // Prints how long the message page takes to show as the job file's history grows.
+#include "filenames.h"
 #include "jobrecord.h"
 #include "optioneditor.h"
 
@@ -26,12 +27,12 @@ double Ms(Clock::duration d) {
 
 // The job file holds count message jobs, as a user's book does after a while.
 bool FillJobFile(int count) {
-    std::filesystem::remove("KOR2JOB.DAT");
+    std::filesystem::remove(kJobFileName);
     JOBRECORD job;
     for (int i = 0; i < count; ++i) {
         korva2::FillNewRecord(&job);
         std::snprintf(job.MessageText, sizeof job.MessageText, "stored message %d", i);
-        if (KORFILESAVE("KOR2JOB.DAT", &job) != 1)
+        if (KORFILESAVE(kJobFileName, &job) != 1)
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // dialog's loop runs), and the time of its "完了" over the 1,000 jobs. Run it with its data
 // on tmpfs, as it does by default (/dev/shm), headless.
 #include "afx.h"
+#include "common/protocol.h"
 #include "jobbook/CJobBookDlg.h"
 #include "store/jobfile_commit.h"
 #include "store/korva2.h"
@@ -42,11 +43,11 @@ class CScheduler : public CFrameWnd {
   public:
     std::vector<HGLOBAL> shown, waiting;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_USER + 106)
+        if (message == WM_KOR_MSGAT)
             return wParam < shown.size() ? shown[wParam] : 0;
-        if (message == WM_USER + 107)
+        if (message == WM_KOR_TIMEAT)
             return wParam < waiting.size() ? waiting[wParam] : 0;
-        if (message >= WM_USER + 108 && message <= WM_USER + 112)
+        if (message >= WM_KOR_RUNNOW && message <= WM_KOR_EDITED)
             return 0;
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
         std::vector<JOBRECORD*> records;
         for (JOBRECORD& r : jobs)
             records.push_back(&r);
-        korva2::CommitJobFile("KOR2JOB.DAT", records.data(), kSaved);
+        korva2::CommitJobFile(kJobFileName, records.data(), kSaved);
     };
     auto* scheduler = new CScheduler;
     scheduler->Create(nullptr, "scheduler", WS_OVERLAPPEDWINDOW, RECT{0, 0, 100, 100});
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
                 Median(commit), *std::min_element(commit.begin(), commit.end()),
                 *std::max_element(commit.begin(), commit.end()));
     std::printf("  rows shown %d, running items %d, saved jobs after the last commit %d\n", rows,
-                running, GETRECORDCOUNT("KOR2JOB.DAT"));
+                running, GETRECORDCOUNT(kJobFileName));
 
     for (HGLOBAL h : scheduler->shown)
         GlobalFree(h);

@@ -1,5 +1,6 @@
 // Figures of the scheduler: one timer scan over 1,000 waiting jobs, and the time from start to
 // the window with 200 automatically started jobs.
+#include "common/protocol.h"
 #include "scheduler/CMainFrame.h"
 #include "store/jobrecord.h"
 #include "win16/kernel.h"
@@ -83,7 +84,7 @@ double StartUp(const char* what, int count, bool program) {
             record.TimerFlag = 0;
             std::strcpy(record.ProgramName, "/bin/true");
         }
-        KORFILESAVE("KOR2JOB.DAT", &record);
+        KORFILESAVE(kJobFileName, &record);
     }
     const auto start = Clock::now();
     const pid_t pid = fork();
@@ -94,7 +95,7 @@ double StartUp(const char* what, int count, bool program) {
         _exit(127);
     }
     HWND main = 0;
-    while (!(main = FindWindow("Korva2MainClass", nullptr)) &&
+    while (!(main = FindWindow(kMainClassName, nullptr)) &&
            Clock::now() - start < std::chrono::seconds(60))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (main)

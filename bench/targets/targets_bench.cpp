@@ -7,6 +7,7 @@
 #include "process_figures.h"
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
+#include "common/protocol.h"
 #include "store/jobrecord.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -171,7 +172,7 @@ void WriteJobs(const fs::path& data, int count, const std::function<void(JOBRECO
         JOBRECORD record;
         fill(record, i);
         record.RecordNo = JOB_RECORD_NEW;
-        KORFILESAVE("KOR2JOB.DAT", &record);
+        KORFILESAVE(kJobFileName, &record);
     }
     fs::current_path(old);
 }
@@ -188,7 +189,7 @@ struct Scheduler {
         g_watch->Drain();
         const auto start = Clock::now();
         pid = Launch({g_bin + "/kormain"}, data);
-        while (!(main = FindWindow("Korva2MainClass", nullptr)) &&
+        while (!(main = FindWindow(kMainClassName, nullptr)) &&
                Clock::now() - start < std::chrono::seconds(60))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (main)
@@ -273,7 +274,7 @@ void SchedulerFigures() {
         const auto start = Clock::now();
         Scheduler kormain(s.data);
         int shown = 0;
-        while ((shown = CountVisible("Korva2BordClass")) < boards &&
+        while ((shown = CountVisible(kBordClassName)) < boards &&
                Clock::now() - start < std::chrono::seconds(30))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const double ms = Ms(Clock::now() - start);
@@ -311,7 +312,7 @@ std::string Hex(HGLOBAL h) {
 HWND WaitBoard(std::chrono::milliseconds limit) {
     const auto until = Clock::now() + limit;
     while (Clock::now() < until) {
-        if (HWND h = FindWindow("Korva2BordClass", nullptr); h && IsWindowVisible(h))
+        if (HWND h = FindWindow(kBordClassName, nullptr); h && IsWindowVisible(h))
             return h;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -351,7 +352,7 @@ double WorstPassPercent(double seconds) {
     RECT rect{0, 0, 400, 40};
     frame->Create(rect);
     const HWND hWnd = frame->GetSafeHwnd();
-    SendMessage(hWnd, WM_USER + 200, Share(BoardRecord(4, 50, 0)), 0); // blind down: 6 ticks
+    SendMessage(hWnd, WM_KOR_SHOWJOB, Share(BoardRecord(4, 50, 0)), 0); // blind down: 6 ticks
     ShowWindow(hWnd, SW_SHOW);
     std::vector<Clock::time_point> ticks;
     const size_t wanted = size_t(seconds * 1000 / 50) + 1;
@@ -406,7 +407,7 @@ void BoardAnimationFigures() {
         cpu.push_back((CpuMs(pid) - c0) / seconds);
         wakes.push_back(double(WakeUps(pid) - w0) / seconds);
         if (wnd)
-            SendMessage(wnd, WM_USER + 105, 0, 0);
+            SendMessage(wnd, WM_KOR_STOPBOARD, 0, 0);
         kill(pid, SIGKILL);
         Reap(pid);
         GlobalFree(h);

@@ -1,8 +1,8 @@
 // The about box of both programs: each button's template on the clipboard, as CP932 for our
 // programs and as Unicode for the desktop, with its confirmation; the dialog stays open.
 #include "afx.h"
-#include "scheduler/CAboutDlg.h"
-#include "scheduler/FeedbackText.h"
+#include "common/CAboutDlg.h"
+#include "common/FeedbackText.h"
 #include "scheduler_support.h"
 #include "win16/codepage.h"
 #include "win16/dialogs.h"
@@ -82,10 +82,10 @@ TEST_F(AboutBox, EachButtonPutsItsTemplateOnTheClipboardOfBothPrograms) {
     };
     const std::string to = "korvan-support";
     const std::vector<Case> cases = {
-        {"kormain", kFeedback, scheduler::FeedbackTemplate(to, "Korvan support team"), kFeedbackDone},
-        {"kormain", kFaultReport, scheduler::FaultReportTemplate(to), kFaultDone},
-        {"korbord", kFeedback, scheduler::FeedbackTemplate(to, "Korvan support team"), kFeedbackDone},
-        {"korbord", kFaultReport, scheduler::FaultReportTemplate(to), kFaultDone},
+        {"kormain", kFeedback, common::FeedbackTemplate(to, "Korvan support team"), kFeedbackDone},
+        {"kormain", kFaultReport, common::FaultReportTemplate(to), kFaultDone},
+        {"korbord", kFeedback, common::FeedbackTemplate(to, "Korvan support team"), kFeedbackDone},
+        {"korbord", kFaultReport, common::FaultReportTemplate(to), kFaultDone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.module) + " " + std::to_string(c.button));
@@ -103,7 +103,7 @@ TEST_F(AboutBox, EachButtonPutsItsTemplateOnTheClipboardOfBothPrograms) {
 
 TEST_F(AboutBox, PressingTwiceLeavesOneCopy) {
     EXPECT_EQ(Run("kormain", {kFaultReport, kFaultReport}), IDOK);
-    EXPECT_EQ(ClipboardBytes(), scheduler::FaultReportTemplate("korvan-support"));
+    EXPECT_EQ(ClipboardBytes(), common::FaultReportTemplate("korvan-support"));
     EXPECT_EQ(schedtest::MessageBoxLog(), (std::vector<std::string>{kFaultDone, kFaultDone}));
 }
 

@@ -1,6 +1,6 @@
 // The growable value array: order kept through growth and removal, reports and abnormal ends.
 #include "scheduler_support.h"
-#include "scheduler/CGlobal.h"
+#include "common/CGlobal.h"
 
 #include "win16/kernel.h"
 

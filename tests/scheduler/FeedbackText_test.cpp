@@ -1,5 +1,5 @@
 // The two mail templates: their lines in order, the end mark, and settings that cannot push it out.
-#include "scheduler/FeedbackText.h"
+#include "common/FeedbackText.h"
 #include "win16/codepage.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 
 namespace {
 
-using scheduler::FaultReportTemplate;
-using scheduler::FeedbackTemplate;
+using common::FaultReportTemplate;
+using common::FeedbackTemplate;
 
 std::vector<std::string> Lines(const std::string& cp932) {
     std::vector<std::string> lines;
@@ -66,11 +66,11 @@ TEST(FeedbackText, OverlongSettingsAreCutOnACharacterAndTheEndMarkStays) {
         kana += "あ";
     const std::string wide = win16::Utf8ToCp932(kana);
     for (const std::string& text : {FeedbackTemplate(wide, wide), FaultReportTemplate(wide)}) {
-        EXPECT_LT(text.size(), scheduler::kFeedbackBlockSize);
+        EXPECT_LT(text.size(), common::kFeedbackBlockSize);
         EXPECT_EQ(text.substr(text.size() - 2), "/E");
         const std::vector<std::string> lines = Lines(text);
         EXPECT_EQ(lines.front().find("\xEF\xBF\xBD"), std::string::npos) << "no half character";
-        EXPECT_EQ(win16::Utf8ToCp932(lines.front()).size(), 3 + scheduler::kFeedbackSettingBytes - 1);
+        EXPECT_EQ(win16::Utf8ToCp932(lines.front()).size(), 3 + common::kFeedbackSettingBytes - 1);
     }
 }
 

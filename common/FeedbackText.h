@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace scheduler {
+namespace common {
 
 // Both templates fit the clipboard block with room to spare when address and signature are
 // at most this many bytes; longer ones are cut on a character boundary.
@@ -15,4 +15,4 @@ std::string FeedbackTemplate(const std::string& to, const std::string& signature
 // The fault-report template, without a signature.
 std::string FaultReportTemplate(const std::string& to);
 
-} // namespace scheduler
+} // namespace common

@@ -1,11 +1,11 @@
 // The about box's two mail templates, joined from their fixed pieces in order.
-#include "scheduler/FeedbackText.h"
+#include "common/FeedbackText.h"
 
 #include "win16/codepage.h"
 
 #include <initializer_list>
 
-namespace scheduler {
+namespace common {
 namespace {
 
 // A setting from the profile, cut so that a hand-edited value cannot push the end mark out.
@@ -41,4 +41,4 @@ std::string FaultReportTemplate(const std::string& to) {
                  "  (2)OS\n", "  (3)発生時に動作していたソフト\n\n/E"});
 }
 
-} // namespace scheduler
+} // namespace common

@@ -35,12 +35,3 @@ class CGlobal {
   private:
     bool IsValidIndex(int index) const { return index >= 0 && index < m_nCount; }
 };
-
-namespace scheduler {
-
-// The system-modal report of a broken array, then the framework's abnormal end.
-[[noreturn]] void ReportAndAbort(const char* text);
-// The same report without the end (GetAt goes on).
-void ReportArrayError(const char* text);
-
-} // namespace scheduler

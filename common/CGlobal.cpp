@@ -1,32 +1,13 @@
 // CGlobal: values in one movable block, resized by one element at every change.
-#include "scheduler/CGlobal.h"
+#include "common/CGlobal.h"
 
-#include "afx/AfxFunctions.h"
-#include "scheduler/AppTitle.h"
+#include "common/AppTitle.h"
 #include "win16/kernel.h"
-#include "win16/menu.h"
 
 #include <cstring>
 
-namespace scheduler {
-
-void AbnormalEnd() {
-    AfxAbort();
-}
-
-void ReportArrayError(const char* text) {
-    MessageBox(0, text, kAppTitle, MB_OK | MB_SYSTEMMODAL | MB_ICONEXCLAMATION);
-}
-
-void ReportAndAbort(const char* text) {
-    ReportArrayError(text);
-    AbnormalEnd();
-}
-
-} // namespace scheduler
-
-using scheduler::ReportAndAbort;
-using scheduler::ReportArrayError;
+using common::ReportAndAbort;
+using common::ReportArrayError;
 
 namespace {
 

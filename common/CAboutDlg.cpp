@@ -1,9 +1,9 @@
 // CAboutDlg: the version text and the mail templates handed to the desktop's clipboard.
-#include "scheduler/CAboutDlg.h"
+#include "common/CAboutDlg.h"
 
 #include "afx/CWinApp.h"
-#include "scheduler/AppTitle.h"
-#include "scheduler/FeedbackText.h"
+#include "common/AppTitle.h"
+#include "common/FeedbackText.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -22,13 +22,13 @@ constexpr UINT kFaultReportButton = 139;
 constexpr UINT kFeedbackButton = 140;
 
 std::string FeedbackTo() {
-    char to[scheduler::kFeedbackSettingBytes + 1] = {};
+    char to[common::kFeedbackSettingBytes + 1] = {};
     korva2::GetFeedbackTo(to, sizeof to);
     return to;
 }
 
 std::string FeedbackSignature() {
-    char signature[scheduler::kFeedbackSettingBytes + 1] = {};
+    char signature[common::kFeedbackSettingBytes + 1] = {};
     korva2::GetFeedbackSignature(signature, sizeof signature);
     return signature;
 }
@@ -60,27 +60,27 @@ BOOL CAboutDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CAboutDlg::CopyFeedbackTemplate() {
-    if (PutOnClipboard(scheduler::FeedbackTemplate(FeedbackTo(), FeedbackSignature())))
+    if (PutOnClipboard(common::FeedbackTemplate(FeedbackTo(), FeedbackSignature())))
         MessageBox(SJ("要望フォーマットをクリップボードに複写しました。"
                       "お手持ちのエディタで編集してください。"),
-                   scheduler::kAppTitle);
+                   common::kAppTitle);
 }
 
 void CAboutDlg::CopyFaultReportTemplate() {
-    if (PutOnClipboard(scheduler::FaultReportTemplate(FeedbackTo())))
+    if (PutOnClipboard(common::FaultReportTemplate(FeedbackTo())))
         MessageBox(SJ("障害通知フォーマットをクリップボードに複写しました。"
                       "お手持ちのエディタで編集してください。"),
-                   scheduler::kAppTitle);
+                   common::kAppTitle);
 }
 
 bool CAboutDlg::PutOnClipboard(const std::string& text) {
     // A template that did not reach the clipboard must not be confirmed as copied.
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, scheduler::kFeedbackBlockSize);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, common::kFeedbackBlockSize);
     char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
     bool taken = false;
     if (p) {
         // The templates are far below the block's size; the zero behind them stays.
-        std::memcpy(p, text.data(), std::min(text.size(), scheduler::kFeedbackBlockSize - 1));
+        std::memcpy(p, text.data(), std::min(text.size(), common::kFeedbackBlockSize - 1));
         GlobalUnlock(block);
         if (::OpenClipboard(m_hWnd)) {
             EmptyClipboard();
@@ -92,7 +92,7 @@ bool CAboutDlg::PutOnClipboard(const std::string& text) {
     if (!taken) {
         if (block)
             GlobalFree(block);
-        MessageBox(SJ("クリップボードに複写できませんでした。"), scheduler::kAppTitle,
+        MessageBox(SJ("クリップボードに複写できませんでした。"), common::kAppTitle,
                    MB_OK | MB_ICONEXCLAMATION);
     }
     return taken;
