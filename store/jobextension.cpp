@@ -61,6 +61,14 @@ void JobExtension::Write(JOBRECORD* record, const JobExtension& extension) {
     std::memcpy(field + IDENTITY, extension.identity.data(), kJobIdentitySize);
 }
 
+void JobExtension::ClearIdentity(JOBRECORD* record) {
+    if (!record)
+        return;
+    JobExtension extension = Read(*record);
+    extension.identity = {};
+    Write(record, extension);
+}
+
 bool JobExtension::EnsureIdentity(JOBRECORD* record) {
     if (!record)
         return false;

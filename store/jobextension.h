@@ -38,6 +38,9 @@ struct WINAPI_EXPORT JobExtension {
     // Gives record a random identity unless it has one, writing the extension; false only
     // when the system had no random bytes to give.
     static bool EnsureIdentity(JOBRECORD* record);
+    // Drops the identity and keeps the settings: a new job made from another (the default
+    // job) is a job of its own.
+    static void ClearIdentity(JOBRECORD* record);
 };
 
 } // namespace korva2

@@ -189,8 +189,8 @@ int Add(bool program, const std::vector<std::string>& args) {
     record.SaveFlag = 1;
     int autoStart = -1; // -1: as the start options decide
     // The default job's own settings carry over; its identity is its own.
+    korva2::JobExtension::ClearIdentity(&record);
     korva2::JobExtension extension = korva2::JobExtension::Read(record);
-    extension.identity = {};
     korva2::ClearStartConditions(&record);
 
     std::string file = kDefaultFile;

@@ -106,6 +106,13 @@ TEST(JobExtension, AnIdentityIsRandomAndGivenOnce) {
     EXPECT_NE(first.identity, JobExtension::Read(b).identity);
     ASSERT_TRUE(JobExtension::EnsureIdentity(&a));
     EXPECT_EQ(JobExtension::Read(a).identity, first.identity);
+
+    JobExtension::ClearIdentity(&a);
+    EXPECT_FALSE(JobExtension::Read(a).HasIdentity());
+    EXPECT_TRUE(JobExtension::Read(a).once);
+    JobExtension::ClearIdentity(&b); // nothing else set: back to the plain record
+    const JOBRECORD plain = Job("b");
+    EXPECT_EQ(std::memcmp(&b, &plain, sizeof b), 0);
 }
 
 // A file made of records as any writer of the plain format leaves them.
