@@ -77,8 +77,8 @@ bool JobExtension::EnsureIdentity(JOBRECORD* record) {
         return true;
     size_t done = 0;
     while (done < extension.identity.size()) {
-        const ssize_t n = getrandom(extension.identity.data() + done,
-                                    extension.identity.size() - done, 0);
+        const ssize_t n =
+            getrandom(extension.identity.data() + done, extension.identity.size() - done, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -21,7 +21,7 @@ struct WINAPI_EXPORT JobExtension {
     uint8_t holidayRule = 0;
     bool once = false; // after its first start by time the job's timer goes off
     uint8_t lateRule = LATE_PROFILE;
-    uint16_t snoozeMinutes = 0; // 0 = the default length
+    uint16_t snoozeMinutes = 0;                       // 0 = the default length
     std::array<uint8_t, kJobIdentitySize> identity{}; // all zero = none yet
 
     bool HasIdentity() const;

@@ -28,7 +28,9 @@ std::optional<std::time_t> ParseMinute(std::string line) {
         if (kPattern[i] == 'd' ? !digit : line[i] != kPattern[i])
             return std::nullopt;
     }
-    const auto number = [&line](size_t at, size_t width) { return std::stoi(line.substr(at, width)); };
+    const auto number = [&line](size_t at, size_t width) {
+        return std::stoi(line.substr(at, width));
+    };
     std::tm local{};
     local.tm_year = number(0, 4) - 1900;
     local.tm_mon = number(5, 2) - 1;

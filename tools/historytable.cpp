@@ -40,8 +40,8 @@ std::string FormatHistoryTable(const std::vector<korva2::HistoryEntry>& entries,
             continue;
         if (filter.job && e.record != *filter.job)
             continue;
-        std::snprintf(row, sizeof row, "%-19s  %-10s  %5d  %-7s  ", e.time.c_str(),
-                      e.event.c_str(), e.record, e.type.c_str());
+        std::snprintf(row, sizeof row, "%-19s  %-10s  %5d  %-7s  ", e.time.c_str(), e.event.c_str(),
+                      e.record, e.type.c_str());
         out += row + e.text + "\n";
     }
     return out;

@@ -11,18 +11,6 @@ using namespace storetest;
 
 namespace {
 
-std::time_t Local(int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
 JOBRECORD Program(const char* commandLine) {
     JOBRECORD record = Job("unused");
     record.JobType = JOB_PROGRAM;
@@ -59,17 +47,16 @@ TEST(History, LinesHoldTimeEventNumberTypeAndTheTextsStart) {
         {HistoryEvent::EndDied, message, "2026-12-21 09:55:07\tend-died\t3\tmessage\t会議です"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(korva2::FormatHistoryLine(c.event, c.record, Local(21, 9, 55, 7)), c.line);
+        EXPECT_EQ(korva2::FormatHistoryLine(c.event, c.record, LocalTime(21, 9, 55, 7)), c.line);
 }
 
 TEST(History, AppendedLinesReadBackInOrder) {
     JOBRECORD job = Job("tea");
     job.RecordNo = 4;
-    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::StartTime, job, Local(21, 9, 55, 0)));
-    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndUser, job, Local(21, 9, 56, 30)));
-    EXPECT_EQ(FileText(korva2::kHistoryFile),
-              "2026-12-21 09:55:00\tstart-time\t4\tmessage\ttea\n"
-              "2026-12-21 09:56:30\tend-user\t4\tmessage\ttea\n");
+    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::StartTime, job, LocalTime(21, 9, 55, 0)));
+    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndUser, job, LocalTime(21, 9, 56, 30)));
+    EXPECT_EQ(FileText(korva2::kHistoryFile), "2026-12-21 09:55:00\tstart-time\t4\tmessage\ttea\n"
+                                              "2026-12-21 09:56:30\tend-user\t4\tmessage\ttea\n");
     const auto entries = korva2::ReadHistory();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].time, "2026-12-21 09:55:00");
@@ -82,8 +69,8 @@ TEST(History, AppendedLinesReadBackInOrder) {
 
 TEST(History, PastItsLimitTheFileBecomesTheOldOneAndOnlyOneIsKept) {
     const JOBRECORD job = Job("tea");
-    const std::string line = korva2::FormatHistoryLine(HistoryEvent::StartTime, job,
-                                                       Local(20, 8, 0, 0)) + "\n";
+    const std::string line =
+        korva2::FormatHistoryLine(HistoryEvent::StartTime, job, LocalTime(20, 8, 0, 0)) + "\n";
     std::string full;
     while (full.size() <= size_t(korva2::kHistoryLimit) - line.size())
         full += line;
@@ -91,13 +78,13 @@ TEST(History, PastItsLimitTheFileBecomesTheOldOneAndOnlyOneIsKept) {
     // Exactly at the limit the file has not passed it yet.
     std::string atLimit = full + std::string(size_t(korva2::kHistoryLimit) - full.size(), 'x');
     WriteBytes(korva2::kHistoryFile, std::vector<uint8_t>(atLimit.begin(), atLimit.end()));
-    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndCount, job, Local(21, 9, 0, 0)));
+    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndCount, job, LocalTime(21, 9, 0, 0)));
     EXPECT_FALSE(std::filesystem::exists(korva2::kHistoryOldFile));
 
     WriteBytes(korva2::kHistoryFile, std::vector<uint8_t>(full.begin(), full.end()));
-    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndCount, job, Local(21, 9, 0, 0)));
+    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndCount, job, LocalTime(21, 9, 0, 0)));
     ASSERT_GT(std::filesystem::file_size(korva2::kHistoryFile), uint64_t(korva2::kHistoryLimit));
-    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndUser, job, Local(21, 9, 1, 0)));
+    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndUser, job, LocalTime(21, 9, 1, 0)));
     EXPECT_EQ(FileText(korva2::kHistoryFile), "2026-12-21 09:01:00\tend-user\t-1\tmessage\ttea\n");
     const std::string old = FileText(korva2::kHistoryOldFile);
     const std::string last = "\n2026-12-21 09:00:00\tend-count\t-1\tmessage\ttea\n";
@@ -111,21 +98,20 @@ TEST(History, PastItsLimitTheFileBecomesTheOldOneAndOnlyOneIsKept) {
 
     // The next rotation replaces the old file.
     WriteBytes(korva2::kHistoryFile, std::vector<uint8_t>(full.begin(), full.end()));
-    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndExit, job, Local(21, 10, 0, 0)));
-    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndDied, job, Local(21, 10, 1, 0)));
+    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndExit, job, LocalTime(21, 10, 0, 0)));
+    ASSERT_TRUE(korva2::AppendHistory(HistoryEvent::EndDied, job, LocalTime(21, 10, 1, 0)));
     EXPECT_EQ(FileText(korva2::kHistoryOldFile).find("end-user"), std::string::npos);
     EXPECT_EQ(FileText(korva2::kHistoryFile), "2026-12-21 10:01:00\tend-died\t-1\tmessage\ttea\n");
 }
 
 TEST(History, LinesThatAreNotWholeAreSkippedOnReading) {
-    WriteBytes(korva2::kHistoryFile,
-               [] {
-                   const std::string text = "2026-12-21 09:55:00\tstart-time\t4\tmessage\ttea\n"
-                                            "garbage\n"
-                                            "2026-12-21 09:55:00\tstart-time\tx\tmessage\ttea\n"
-                                            "2026-12-21 09:55:00\tstart-time\t5\tmess";
-                   return std::vector<uint8_t>(text.begin(), text.end());
-               }());
+    WriteBytes(korva2::kHistoryFile, [] {
+        const std::string text = "2026-12-21 09:55:00\tstart-time\t4\tmessage\ttea\n"
+                                 "garbage\n"
+                                 "2026-12-21 09:55:00\tstart-time\tx\tmessage\ttea\n"
+                                 "2026-12-21 09:55:00\tstart-time\t5\tmess";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }());
     const auto entries = korva2::ReadHistory();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].record, 4);
@@ -133,7 +119,8 @@ TEST(History, LinesThatAreNotWholeAreSkippedOnReading) {
 
 TEST(History, AFolderThatCannotBeWrittenIsReported) {
     std::filesystem::create_directory(korva2::kHistoryFile); // no file can take its name
-    EXPECT_FALSE(korva2::AppendHistory(HistoryEvent::StartTime, Job("tea"), Local(21, 9, 0, 0)));
+    EXPECT_FALSE(
+        korva2::AppendHistory(HistoryEvent::StartTime, Job("tea"), LocalTime(21, 9, 0, 0)));
     EXPECT_TRUE(korva2::ReadHistory().empty());
 }
 

@@ -11,18 +11,6 @@ using namespace storetest;
 
 namespace {
 
-std::time_t Local(int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
 std::string FileText() {
     const std::vector<uint8_t> bytes = ReadBytes(korva2::kLastStateFile);
     return std::string(bytes.begin(), bytes.end());
@@ -34,33 +22,33 @@ void WriteText(const std::string& text) {
 
 TEST(LastState, TheMinuteIsWrittenAsOneLineAndReadsBackAsItsStart) {
     EXPECT_EQ(korva2::ReadLastScan(), std::nullopt);
-    ASSERT_TRUE(korva2::WriteLastScan(Local(12, 21, 9, 50, 41)));
+    ASSERT_TRUE(korva2::WriteLastScan(LocalTime(21, 9, 50, 41)));
     EXPECT_EQ(FileText(), "2026-12-21 09:50\n");
-    EXPECT_EQ(korva2::ReadLastScan(), Local(12, 21, 9, 50, 0));
+    EXPECT_EQ(korva2::ReadLastScan(), LocalTime(21, 9, 50, 0));
     EXPECT_FALSE(std::filesystem::exists(std::string(korva2::kLastStateFile) + ".tmp"));
 }
 
 TEST(LastState, AFirstLineThatIsNoMinuteReadsAsNone) {
-    for (const char* text : {"", "\n", "2026-12-21 09:50:00\n", "2026-12-21 9:50\n",
-                             "2026/12/21 09:50\n", "2026-02-30 09:50\n", "2026-12-21 24:00\n",
-                             "2026-13-01 09:50\n", "2026-12-21 09:60\n", "x026-12-21 09:50\n",
-                             "next\n2026-12-21 09:50\n"}) {
+    for (const char* text :
+         {"", "\n", "2026-12-21 09:50:00\n", "2026-12-21 9:50\n", "2026/12/21 09:50\n",
+          "2026-02-30 09:50\n", "2026-12-21 24:00\n", "2026-13-01 09:50\n", "2026-12-21 09:60\n",
+          "x026-12-21 09:50\n", "next\n2026-12-21 09:50\n"}) {
         WriteText(text);
         EXPECT_EQ(korva2::ReadLastScan(), std::nullopt) << text;
     }
     WriteText("2026-12-21 09:50"); // without its line break
-    EXPECT_EQ(korva2::ReadLastScan(), Local(12, 21, 9, 50, 0));
+    EXPECT_EQ(korva2::ReadLastScan(), LocalTime(21, 9, 50, 0));
     WriteText("2026-12-21 09:50\r\n");
-    EXPECT_EQ(korva2::ReadLastScan(), Local(12, 21, 9, 50, 0));
+    EXPECT_EQ(korva2::ReadLastScan(), LocalTime(21, 9, 50, 0));
 }
 
 TEST(LastState, LaterLinesAreLeftToTheirReadersAndKept) {
     WriteText("2026-12-21 09:50\nsnoozed 3 10:05\nsnoozed 7 10:15\n");
-    EXPECT_EQ(korva2::ReadLastScan(), Local(12, 21, 9, 50, 0));
-    ASSERT_TRUE(korva2::WriteLastScan(Local(12, 21, 10, 2, 0)));
+    EXPECT_EQ(korva2::ReadLastScan(), LocalTime(21, 9, 50, 0));
+    ASSERT_TRUE(korva2::WriteLastScan(LocalTime(21, 10, 2, 0)));
     EXPECT_EQ(FileText(), "2026-12-21 10:02\nsnoozed 3 10:05\nsnoozed 7 10:15\n");
     WriteText("broken");
-    ASSERT_TRUE(korva2::WriteLastScan(Local(12, 21, 10, 3, 0)));
+    ASSERT_TRUE(korva2::WriteLastScan(LocalTime(21, 10, 3, 0)));
     EXPECT_EQ(FileText(), "2026-12-21 10:03\n");
 }
 

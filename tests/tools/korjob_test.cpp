@@ -205,8 +205,8 @@ TEST(Korjob, AddedJobsGetTheirOwnIdentityAndSettings) {
     const struct {
         uint8_t late;
         bool once;
-    } expected[] = {{korva2::LATE_ALWAYS, true}, {korva2::LATE_NEVER, false},
-                    {korva2::LATE_PROFILE, false}};
+    } expected[] = {
+        {korva2::LATE_ALWAYS, true}, {korva2::LATE_NEVER, false}, {korva2::LATE_PROFILE, false}};
     const auto defaultIdentity = korva2::JobExtension::Read(defaults).identity;
     for (size_t i = 0; i < jobs.size(); ++i) {
         ASSERT_TRUE(korva2::JobExtension::Has(jobs[i])) << i;
@@ -231,8 +231,8 @@ TEST(Korjob, AddedJobsGetTheirOwnIdentityAndSettings) {
 TEST(Korjob, ShowsAPlainRecordAsHavingNoExtension) {
     SaveJobs();
     const Result r = Korjob({"show", "0"});
-    for (const char* line : {"Extension: none\n", "Once: 0\n", "LateRule: 0 (default)\n",
-                             "Identity: -\n"})
+    for (const char* line :
+         {"Extension: none\n", "Once: 0\n", "LateRule: 0 (default)\n", "Identity: -\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
 }
 
