@@ -16,9 +16,7 @@
 
 namespace korva2 {
 
-namespace {
-
-using namespace detail;
+namespace detail {
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -43,6 +41,12 @@ void SyncFolder(const std::string& path) {
         close(fd);
     }
 }
+
+} // namespace detail
+
+namespace {
+
+using namespace detail;
 
 int16_t Fail(const char* format, const char* name) {
     SetError(format, name);

@@ -1,6 +1,8 @@
 // The new-job values of a record and the record's field-by-field file codec.
 #include "store_private.h"
 
+#include "jobextension.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -211,7 +213,12 @@ void ClearReserved(JOBRECORD* record) {
     std::memset(record->Reserved1, 0, sizeof record->Reserved1);
     std::memset(record->Reserved2, 0, sizeof record->Reserved2);
     std::memset(record->Reserved3, 0, sizeof record->Reserved3);
-    std::memset(record->Reserved4, 0, sizeof record->Reserved4);
+    // Korvan's per-job settings stay with the record; the bytes after them are not ours yet.
+    if (JobExtension::Has(*record))
+        std::memset(record->Reserved4 + kJobExtensionSize, 0,
+                    sizeof record->Reserved4 - kJobExtensionSize);
+    else
+        std::memset(record->Reserved4, 0, sizeof record->Reserved4);
 }
 
 } // namespace detail

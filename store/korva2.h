@@ -68,6 +68,11 @@ WINAPI_EXPORT int16_t SaveWindowSize(const char* fileName, int16_t index, int16_
 WINAPI_EXPORT int16_t GetFeedbackTo(char* buffer, int16_t size);
 WINAPI_EXPORT int16_t GetFeedbackSignature(char* buffer, int16_t size);
 
+// Section "LATE" of the profile: how many minutes after its time a missed message job
+// ("MESSAGE", default 1440) or program job ("PROGRAM", default 0) may still start late.
+WINAPI_EXPORT int16_t GetLateMessageMinutes();
+WINAPI_EXPORT int16_t GetLateProgramMinutes();
+
 // Reads every record of fileName under one lock and one open, each as KORFILEREAD would
 // deliver it (RecordNo set, sizes corrected unless dumping); creates a missing file. The read
 // cursor is left alone. 1 = done; -2 = failed (GETFILEERRORSTRING says why), and records

@@ -1,9 +1,10 @@
-// The settings profile .\korva2.ini: the library's two sections, read and written directly.
+// The settings profile .\korva2.ini: the library's sections, read and written directly.
 #include "store_private.h"
 
 #include "filenames.h"
 #include "win16/kernel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -14,32 +15,34 @@ constexpr char kScrollTypeKeyFormat[] = "TYPE%02d";
 constexpr char kScrollTypeDefault[] = "0 50";
 constexpr int kScrollTypeValueSize = 30;
 
-// The settings of "ENVIROMENT", each declared once with its default.
+constexpr char kLateSection[] = "LATE";
+
+// The number settings, each declared once with its section and default.
 struct Setting {
+    const char* section;
     const char* key;
     int16_t defaultValue;
 };
 
-enum SettingId { ICONIC, DEFNONE, THREE_D, RANCHA };
+enum SettingId { ICONIC, DEFNONE, THREE_D, RANCHA, LATE_MESSAGE, LATE_PROGRAM };
 
 constexpr Setting kSettings[] = {
-    {"ICONIC", 0},
-    {"DEFNONE", 1},
-    {"3D", 0},
-    {"RANCHA", 0},
+    {kEnvironmentSection, "ICONIC", 0}, {kEnvironmentSection, "DEFNONE", 1},
+    {kEnvironmentSection, "3D", 0},     {kEnvironmentSection, "RANCHA", 0},
+    {kLateSection, "MESSAGE", 1440}, // minutes a missed message may still come late
+    {kLateSection, "PROGRAM", 0},
 };
 
 int16_t GetSetting(SettingId id) {
     const Setting& s = kSettings[id];
-    return int16_t(
-        GetPrivateProfileInt(kEnvironmentSection, s.key, s.defaultValue, kProfileFileName));
+    return int16_t(GetPrivateProfileInt(s.section, s.key, s.defaultValue, kProfileFileName));
 }
 
 int16_t SetSetting(SettingId id, int16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%d", value);
-    return WritePrivateProfileString(kEnvironmentSection, kSettings[id].key, text,
-                                     kProfileFileName);
+    const Setting& s = kSettings[id];
+    return WritePrivateProfileString(s.section, s.key, text, kProfileFileName);
 }
 
 // The texts of the about box's mail templates, each declared once with its default: the
@@ -137,6 +140,15 @@ int16_t SETPROFILESCROLLTYPE(int16_t type, int16_t fineness, int16_t speed) {
 // The feedback templates' support address; returns its length.
 int16_t korva2::GetFeedbackTo(char* buffer, int16_t size) {
     return GetTextSetting(FEEDBACK_TO, buffer, size);
+}
+
+// A late window in minutes; a negative value (or one past 32767, which wraps) allows none.
+int16_t korva2::GetLateMessageMinutes() {
+    return std::max<int16_t>(GetSetting(LATE_MESSAGE), 0);
+}
+
+int16_t korva2::GetLateProgramMinutes() {
+    return std::max<int16_t>(GetSetting(LATE_PROGRAM), 0);
 }
 
 // The comments template's signature; returns its length.

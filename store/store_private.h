@@ -35,6 +35,14 @@ int16_t ReadRecordsLocked(const char* fileName, std::vector<JOBRECORD>& records)
 // CommitJobFile's work for a caller that already holds the file's lock.
 int16_t CommitRecordsLocked(const char* fileName, JOBRECORD* const* records, int16_t count);
 
+// write until done; false on an error.
+bool WriteAll(int fd, const uint8_t* data, size_t size);
+// Flushes the folder that holds path, so that a rename into it lasts.
+void SyncFolder(const std::string& path);
+
+// The whole of a regular file into text; false when it is missing, no regular file or unread.
+bool ReadRegularFile(const std::string& path, std::string* text);
+
 // A 16-bit value as its two little-endian bytes.
 void PutLE16(uint8_t* p, int16_t value);
 // The header's name field for a file name: the base name and extension, without drive or

@@ -1,6 +1,7 @@
 // Records as UTF-8 text for korjob, and start options parsed into start conditions.
 #include "jobtext.h"
 
+#include "jobextension.h"
 #include "recordtext.h"
 
 #include "win16/codepage.h"
@@ -150,7 +151,39 @@ std::string FormatFields(const JOBRECORD& r) {
         line(("Start" + std::to_string(i)).c_str(), value);
     }
     line("ProgramName", OneLine(Utf8(r.ProgramName)));
+    const korva2::JobExtension e = korva2::JobExtension::Read(r);
+    line("Extension", korva2::JobExtension::Has(r) ? "1" : "none");
+    number("HolidayRule", e.holidayRule);
+    number("Once", e.once);
+    line("LateRule", std::to_string(e.lateRule) + " (" + LateRuleName(e.lateRule) + ")");
+    number("SnoozeMinutes", e.snoozeMinutes);
+    std::string identity;
+    for (const uint8_t b : e.identity) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        identity += hex;
+    }
+    line("Identity", e.HasIdentity() ? identity : "-");
     return out;
+}
+
+const char* LateRuleName(int rule) {
+    switch (rule) {
+    case korva2::LATE_PROFILE:
+        return "default";
+    case korva2::LATE_ALWAYS:
+        return "always";
+    case korva2::LATE_NEVER:
+        return "never";
+    }
+    return "unknown";
+}
+
+std::optional<int> ParseLateRule(const std::string& name) {
+    for (const int rule : {korva2::LATE_PROFILE, korva2::LATE_ALWAYS, korva2::LATE_NEVER})
+        if (name == LateRuleName(rule))
+            return rule;
+    return std::nullopt;
 }
 
 int StartOptionValues(const std::string& option) {

@@ -16,8 +16,12 @@ std::string FormatStart(const JOBRECORD& record, int slot);
 // The one-line summary: index, type, flags, start conditions, text (tab-separated).
 std::string FormatListLine(const JOBRECORD& record);
 
-// Every field, one "Name: value" line each.
+// Every field, one "Name: value" line each, Korvan's own per-job settings last.
 std::string FormatFields(const JOBRECORD& record);
+
+// The names of the job's own late rules, as --late takes them: "default", "always", "never".
+const char* LateRuleName(int rule);
+std::optional<int> ParseLateRule(const std::string& name);
 
 // Parses the value(s) of one start option (without the leading "--"); nothing when they do
 // not fit the option or name a time the clock never reaches. now decides the date of "at".

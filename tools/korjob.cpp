@@ -1,5 +1,7 @@
-// korjob: lists, shows, adds and removes the jobs of a job file from the command line.
+// korjob: lists, shows, adds and removes the jobs of a job file, and prints their history.
 #include "autostart.h"
+#include "historytable.h"
+#include "jobextension.h"
 #include "jobtext.h"
 
 #include "common/protocol.h"
@@ -29,6 +31,7 @@ const char kUsageText[] =
     "       korjob add-message TEXT [OPTION]...\n"
     "       korjob add-program CMDLINE [OPTION]...\n"
     "       korjob remove N [FILE]\n"
+    "       korjob history [--since YYYY-MM-DD] [--job N]\n"
     "       korjob autostart on|off|status\n"
     "\n"
     "Start options (up to 10, any mix):\n"
@@ -46,12 +49,17 @@ const char kUsageText[] =
     "  --no-auto              keep the job out of the scheduler's start\n"
     "  --repeat N             close the message after N passes (0-999, 0 = never)\n"
     "  --effect T             scroll type 0-8\n"
+    "  --late RULE            a missed start: default (the [LATE] window of korva2.ini for\n"
+    "                         its type), always (late within 24 hours) or never\n"
+    "  --once                 switch the job's timer off after its first start by time\n"
     "  --file FILE            the job file to add to\n"
     "\n"
     "FILE defaults to KOR2JOB.DAT in the current directory. New jobs start from the\n"
     "default job in KOR2DEF.DAT there. Texts are UTF-8 and must fit code page 932.\n"
     "While the scheduler runs on this desktop, a job added here takes effect at once, and\n"
-    "jobs are removed in its job book instead (remove renumbers the jobs after it).\n";
+    "jobs are removed in its job book instead (remove renumbers the jobs after it).\n"
+    "history prints every start and end of a job that KORHIST.LOG and KORHIST.LOG.1 in the\n"
+    "current directory hold, oldest first.\n";
 
 // A bad argument: one line and where to read more.
 int Usage(const std::string& problem) {
@@ -176,6 +184,9 @@ int Add(bool program, const std::vector<std::string>& args) {
     record.JobType = program ? JOB_PROGRAM : JOB_MESSAGE;
     record.SaveFlag = 1;
     int autoStart = -1; // -1: as the start options decide
+    // The default job's own settings carry over; its identity is its own.
+    korva2::JobExtension::ClearIdentity(&record);
+    korva2::JobExtension extension = korva2::JobExtension::Read(record);
     korva2::ClearStartConditions(&record);
 
     std::string file = kJobFileName;
@@ -189,8 +200,8 @@ int Add(bool program, const std::vector<std::string>& args) {
             return Usage("unexpected argument '" + arg + "'");
         const std::string option = arg.substr(2);
         const int values = korjob::StartOptionValues(option);
-        const bool takesValue =
-            values || option == "repeat" || option == "effect" || option == "file";
+        const bool takesValue = values || option == "repeat" || option == "effect" ||
+                                option == "file" || option == "late";
         if (takesValue && i + std::max(values, 1) >= args.size())
             return Usage(arg + " needs " + (values == 2 ? "two values" : "a value"));
         if (values) {
@@ -214,6 +225,13 @@ int Add(bool program, const std::vector<std::string>& args) {
             if (!n)
                 return Usage("--effect takes 0 to 8");
             record.ScrollType = int16_t(*n);
+        } else if (option == "late") {
+            const auto rule = korjob::ParseLateRule(args[++i]);
+            if (!rule)
+                return Usage("--late takes default, always or never");
+            extension.lateRule = uint8_t(*rule);
+        } else if (option == "once") {
+            extension.once = true;
         } else if (option == "file") {
             file = args[++i];
             if (const auto problem = Unstorable("the file name", file))
@@ -224,6 +242,9 @@ int Add(bool program, const std::vector<std::string>& args) {
     }
     record.TimerFlag = starts > 0 ? 1 : 0;
     record.AutoStart = int16_t(autoStart >= 0 ? autoStart : record.TimerFlag);
+    korva2::JobExtension::Write(&record, extension);
+    if (!korva2::JobExtension::EnsureIdentity(&record))
+        std::fprintf(stderr, "korjob: the system gave no random bytes; the job has no identity\n");
     const std::string name = win16::Utf8ToCp932(file);
     if (KORFILESAVE(name.c_str(), &record) != 1)
         return StoreError();
@@ -275,6 +296,8 @@ int main(int argc, char** argv) {
     }
     if (command == "autostart")
         return korjob::Autostart(args);
+    if (command == "history")
+        return korjob::History(args);
     if (command == "add-message" || command == "add-program")
         return Add(command == "add-program", args);
     return Usage("unknown command '" + command + "'");

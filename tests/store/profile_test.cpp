@@ -26,6 +26,8 @@ TEST(Profile, MissingProfileGivesTheDefaults) {
     EXPECT_EQ(GETPROFILEDEFNONE(), 1);
     EXPECT_EQ(GETPROFILE3D(), 0);
     EXPECT_EQ(GETPROFILERANCHA(), 0);
+    EXPECT_EQ(korva2::GetLateMessageMinutes(), 1440);
+    EXPECT_EQ(korva2::GetLateProgramMinutes(), 0);
     for (int16_t type = 0; type < SCROLL_TYPE_COUNT; ++type) {
         int16_t fineness = -1, speed = -1;
         EXPECT_EQ(GETPROFILESCROLLTYPE(type, &fineness, &speed), 4);
@@ -53,6 +55,24 @@ TEST(Profile, SettingsRoundTripThroughTheirKeys) {
         EXPECT_NE(Profile().find(c.line), std::string::npos) << c.line;
     }
     EXPECT_NE(Profile().find("[ENVIROMENT]"), std::string::npos);
+}
+
+TEST(Profile, LateWindowsAreReadFromTheirSection) {
+    const struct {
+        const char* profile;
+        int16_t message, program;
+    } cases[] = {
+        {"[LATE]\nMESSAGE=30\nPROGRAM=15\n", 30, 15},
+        {"[LATE]\nPROGRAM=5\n", 1440, 5},
+        {"[ENVIROMENT]\nMESSAGE=30\nPROGRAM=15\n", 1440, 0},
+        {"[LATE]\nMESSAGE=-1\nPROGRAM=40000\n", 0, 0}, // no window rather than a wrapped one
+        {"[LATE]\nMESSAGE=0\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        WriteProfile(c.profile);
+        EXPECT_EQ(korva2::GetLateMessageMinutes(), c.message) << c.profile;
+        EXPECT_EQ(korva2::GetLateProgramMinutes(), c.program) << c.profile;
+    }
 }
 
 TEST(Profile, OnlyTheSectionSpelledSoIsRead) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -50,6 +51,19 @@ inline bool AppendJobs(const char* file, int count) {
             return false;
     }
     return true;
+}
+
+// The time of a local date and time in December 2026 unless told.
+inline std::time_t LocalTime(int day, int hour, int minute, int second, int month = 12) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
 }
 
 } // namespace storetest

@@ -1,5 +1,7 @@
 // korjob run as a program over job files made by the library, its errors, and beside a
 // running scheduler.
+#include "history.h"
+#include "jobextension.h"
 #include "programs.h"
 #include "jobrecord.h"
 
@@ -188,6 +190,84 @@ TEST(Korjob, AddedJobsStartFromTheDefaultJobAndReadBack) {
     }
 }
 
+TEST(Korjob, AddedJobsGetTheirOwnIdentityAndSettings) {
+    // A default job that has an extension of its own: its settings carry over, its identity not.
+    JOBRECORD defaults = Message("default");
+    korva2::JobExtension own;
+    own.snoozeMinutes = 5;
+    korva2::JobExtension::Write(&defaults, own);
+    ASSERT_TRUE(korva2::JobExtension::EnsureIdentity(&defaults));
+    ASSERT_EQ(KORFILESAVE("KOR2DEF.DAT", &defaults), 1);
+
+    ASSERT_EQ(Korjob({"add-message", "a", "--late", "always", "--once"}).code, 0);
+    ASSERT_EQ(Korjob({"add-program", "xterm", "--late", "never"}).code, 0);
+    ASSERT_EQ(Korjob({"add-message", "c", "--late", "default"}).code, 0);
+    std::vector<JOBRECORD> jobs;
+    ASSERT_EQ(korva2::ReadJobFile("KOR2JOB.DAT", jobs), 1);
+    ASSERT_EQ(jobs.size(), 3u);
+    const struct {
+        uint8_t late;
+        bool once;
+    } expected[] = {
+        {korva2::LATE_ALWAYS, true}, {korva2::LATE_NEVER, false}, {korva2::LATE_PROFILE, false}};
+    const auto defaultIdentity = korva2::JobExtension::Read(defaults).identity;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        ASSERT_TRUE(korva2::JobExtension::Has(jobs[i])) << i;
+        const korva2::JobExtension e = korva2::JobExtension::Read(jobs[i]);
+        EXPECT_EQ(e.lateRule, expected[i].late) << i;
+        EXPECT_EQ(e.once, expected[i].once) << i;
+        EXPECT_EQ(e.snoozeMinutes, 5) << i;
+        EXPECT_TRUE(e.HasIdentity()) << i;
+        EXPECT_NE(e.identity, defaultIdentity) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(e.identity, korva2::JobExtension::Read(jobs[j]).identity) << i << j;
+    }
+
+    const Result r = Korjob({"show", "0"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* line : {"Extension: 1\n", "HolidayRule: 0\n", "Once: 1\n",
+                             "LateRule: 1 (always)\n", "SnoozeMinutes: 5\n", "Identity: "})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(r.out.find("Identity: -"), std::string::npos);
+}
+
+TEST(Korjob, ShowsAPlainRecordAsHavingNoExtension) {
+    SaveJobs();
+    const Result r = Korjob({"show", "0"});
+    for (const char* line :
+         {"Extension: none\n", "Once: 0\n", "LateRule: 0 (default)\n", "Identity: -\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+TEST(Korjob, HistoryPrintsBothFilesOldFirstThroughItsFilters) {
+    std::ofstream(korva2::kHistoryOldFile)
+        << "2026-12-20 09:55:00\tstart-time\t0\tmessage\t会議です\n";
+    std::ofstream(korva2::kHistoryFile)
+        << "2026-12-21 09:58:02\tstart-late\t0\tmessage\t会議です\n"
+        << "2026-12-21 10:00:00\tstart-auto\t12\tprogram\txterm -e top\n";
+    const std::string heading = "TIME                 EVENT         JOB  TYPE     TEXT\n";
+    const std::string rows[] = {
+        "2026-12-20 09:55:00  start-time      0  message  会議です\n",
+        "2026-12-21 09:58:02  start-late      0  message  会議です\n",
+        "2026-12-21 10:00:00  start-auto     12  program  xterm -e top\n",
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"history"}, heading + rows[0] + rows[1] + rows[2]},
+        {{"history", "--since", "2026-12-21"}, heading + rows[1] + rows[2]},
+        {{"history", "--job", "0"}, heading + rows[0] + rows[1]},
+        {{"history", "--job", "12", "--since", "2026-12-20"}, heading + rows[2]},
+        {{"history", "--since", "2026-12-22"}, heading},
+    };
+    for (const auto& c : cases) {
+        const Result r = Korjob(c.args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.size();
+    }
+}
+
 TEST(Korjob, RemoveRewritesTheFileWithoutTheRecord) {
     SaveJobs();
     EXPECT_EQ(Korjob({"remove", "0"}).code, 0);
@@ -235,6 +315,13 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
         {{"add-message", std::string(256, 'x')}, 2, "longer than 255 bytes"},
         {elevenStarts, 2, "at most 10"},
         {{"add-message", "hi", "--file", "OTHER.DAT"}, 1, "が壊れているか"},
+        {{"add-message", "hi", "--late", "sometimes"}, 2, "--late takes default, always or never"},
+        {{"add-message", "hi", "--late"}, 2, "needs a value"},
+        {{"history", "--since", "2026-13-01"}, 2, "--since takes a date"},
+        {{"history", "--since", "21.12.2026"}, 2, "--since takes a date"},
+        {{"history", "--job", "x"}, 2, "--job takes a job number"},
+        {{"history", "--job"}, 2, "needs a value"},
+        {{"history", "KOR2JOB.DAT"}, 2, "history takes --since"},
     };
     for (const Case& c : cases) {
         const Result r = Korjob(c.args);
