@@ -149,8 +149,7 @@ TEST_F(ListBoxTest, TabsAlignToTheStopsInDialogUnitsOfTheListsFont) {
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("\t\t|"));
         // A tab at the start of a line goes to the first stop behind it, so the bar stands at
         // the third stop: 55 dialog units.
-        const int base = win16::user::HorizontalBaseUnit(
-            win16::FontOf(c.font));
+        const int base = win16::user::HorizontalBaseUnit(win16::FontOf(c.font));
         EXPECT_NEAR(FirstInk(list), 2 + 55 * base / 4, 3) << "font " << c.font;
         DestroyWindow(list);
     }
