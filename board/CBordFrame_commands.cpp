@@ -104,11 +104,17 @@ void CBordFrame::OnOption() {
     } else if (ISEXECUTEMSG(edited)) {
         ReplaceOption(edited);
     } else {
-        // A program job now: the board goes on with the message it shows, which must no
-        // longer be written over the job the file now holds.
+        // A program job now: the board goes on with the message it shows. Where the program
+        // job took the shown job's place in the file, the message has no place there any more:
+        // its later saves (its size, another edit) make a job of their own. Its save flag stays
+        // as the user set it.
+        int16_t savedAt = JOB_RECORD_NEW;
+        if (board::RecordLock saved{edited}; saved && saved->SaveFlag)
+            savedAt = saved->RecordNo;
         GlobalFree(edited);
-        if (board::RecordLock shown{m_hOption})
-            shown->SaveFlag = 0;
+        if (board::RecordLock shown{m_hOption};
+            shown && savedAt != JOB_RECORD_NEW && shown->RecordNo == savedAt)
+            shown->RecordNo = JOB_RECORD_NEW;
     }
 }
 

@@ -88,6 +88,27 @@ void LoadControls(HWND frame) {
     SetDlgItemInt(frame, ID_REPEAT, UINT(record->RepeatCount), TRUE);
 }
 
+// A swatch is as high as the system font of the frame's device context.
+int SwatchHeight(HWND frame) {
+    const HDC dc = GetDC(frame);
+    const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(frame, dc);
+    return metrics.tmHeight;
+}
+
+// The boxes asked for their height while the page was being built, before the frame passed
+// such questions to this page: they are given the page's answer now.
+void SizeSwatches(HWND frame) {
+    const int height = SwatchHeight(frame);
+    for (const int16_t id : {ID_TEXT_COLOR, ID_BACK_COLOR}) {
+        SendDlgItemMessage(frame, id, CB_SETITEMHEIGHT, WPARAM(-1), height);
+        SendDlgItemMessage(frame, id, CB_SETITEMHEIGHT, 0, height);
+    }
+}
+
 BOOL Initialize(HWND frame) {
     SetSpeedRange(frame);
     SetScrollPos(GetDlgItem(frame, kIdSpeedBar), SB_CTL, kSpeedMin, TRUE);
@@ -95,6 +116,7 @@ BOOL Initialize(HWND frame) {
         SendDlgItemMessage(frame, ID_TEXT_COLOR, CB_ADDSTRING, 0, LPARAM(color));
         SendDlgItemMessage(frame, ID_BACK_COLOR, CB_ADDSTRING, 0, LPARAM(color));
     }
+    SizeSwatches(frame);
     FillScrollNames(frame);
     FillNames(frame, ID_POSITION, kPositionNames[0], 4, sizeof kPositionNames[0]);
     FillHistory(frame);
@@ -245,13 +267,7 @@ BOOL DrawSwatch(const DRAWITEMSTRUCT* draw) {
 BOOL MeasureSwatch(HWND frame, MEASUREITEMSTRUCT* measure) {
     if (!measure || !IsSwatchBox(measure->CtlID))
         return FALSE;
-    const HDC dc = GetDC(frame);
-    const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(frame, dc);
-    measure->itemHeight = UINT(metrics.tmHeight);
+    measure->itemHeight = UINT(SwatchHeight(frame));
     return TRUE;
 }
 

@@ -86,12 +86,13 @@ void DrawPageList(const DRAWITEMSTRUCT* draw) {
                 SelectObject(memory, old);
                 DeleteDC(memory);
             }
-            // The label in the list's own font, as the list draws its text.
+            // The label in the list's own font, as the list draws its text; it starts under the
+            // picture, a column clear of the focus frame, so its first stroke is never lost in it.
             const HFONT font = HFONT(SendMessage(draw->hwndItem, WM_GETFONT, 0, 0));
             const HGDIOBJ oldFont = font ? SelectObject(draw->hDC, font) : 0;
             const char* label = win16::Cp932Literal(kPages[index].label);
             SetBkMode(draw->hDC, TRANSPARENT);
-            TextOut(draw->hDC, int16_t(draw->rcItem.left + 1),
+            TextOut(draw->hDC, int16_t(draw->rcItem.left + 2),
                     int16_t(draw->rcItem.top + size.cy + 2), label, int16_t(std::strlen(label)));
             if (oldFont)
                 SelectObject(draw->hDC, oldFont);

@@ -13,6 +13,13 @@
 #include <string>
 
 namespace jobbook {
+namespace {
+
+const char* CutMark() {
+    return SJ("…");
+}
+
+} // namespace
 
 size_t ColumnTextLength(std::string_view text, int textWidth, int width, int maxCharWidth) {
     if (width <= 0)
@@ -22,6 +29,19 @@ size_t ColumnTextLength(std::string_view text, int textWidth, int width, int max
     const int bytes = maxCharWidth > 0 ? width / maxCharWidth : 0;
     // A cut inside a two-byte character would show half of it: that character goes too.
     return win16::Cp932CutLength(text, std::min(size_t(bytes), text.size()));
+}
+
+std::string ColumnText(std::string_view text, int textWidth, int width, int maxCharWidth,
+                       int markWidth) {
+    if (width <= 0)
+        return {};
+    if (textWidth <= width)
+        return std::string(text);
+    // The mark says the text goes on; a column too narrow even for it shows the cut alone.
+    if (markWidth > width)
+        return std::string(text.substr(0, ColumnTextLength(text, textWidth, width, maxCharWidth)));
+    const size_t n = ColumnTextLength(text, textWidth, width - markWidth, maxCharWidth);
+    return std::string(text.substr(0, n)) + CutMark();
 }
 
 } // namespace jobbook
@@ -112,10 +132,16 @@ void CKorListBox::DrawItemEntire(DRAWITEMSTRUCT* item) {
     const ItemLock lock(HGLOBAL(LOWORD(item->itemData)));
     if (!lock.get())
         return;
+    // The texts and their columns are measured in the list's own font, not the system font
+    // the drawing context comes with.
+    const HFONT font = HFONT(SendMessage(WM_GETFONT));
+    const HGDIOBJ previous = font ? SelectObject(item->hDC, font) : HGDIOBJ(0);
     if (lock.get()->ListKind == ITEM_SAVED)
         DrawFileListItem(item, lock.get());
     else
         DrawNowListItem(item, lock.get());
+    if (previous)
+        SelectObject(item->hDC, previous);
 }
 
 int CKorListBox::RightEdge() const {
@@ -132,8 +158,8 @@ void CKorListBox::DrawColumnText(HDC dc, int x, int y, const char* text, int wid
                                  int maxCharWidth) {
     const std::string_view whole(text, strnlen(text, kJobItemTextSize - 1));
     const int textWidth = LOWORD(GetTextExtent(dc, whole.data(), int16_t(whole.size())));
-    const size_t n = ColumnTextLength(whole, textWidth, width, maxCharWidth);
-    const std::string shown(whole.substr(0, n));
+    const int markWidth = LOWORD(GetTextExtent(dc, CutMark(), int16_t(std::strlen(CutMark()))));
+    const std::string shown = ColumnText(whole, textWidth, width, maxCharWidth, markWidth);
     if (!shown.empty())
         TextOut(dc, int16_t(x), int16_t(y), shown.c_str(), int16_t(shown.size()));
 }

@@ -6,6 +6,7 @@
 #include "win16/gdi.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace jobbook {
@@ -33,6 +34,11 @@ enum Picture : int {
 // otherwise width / maxCharWidth bytes, never ending inside a two-byte character; 0 when the
 // column has no room at all.
 size_t ColumnTextLength(std::string_view text, int textWidth, int width, int maxCharWidth);
+
+// What a column of width pixels shows: the whole text when it fits, otherwise the bytes that
+// leave room for "…" (markWidth pixels) followed by it; nothing when there is no room.
+std::string ColumnText(std::string_view text, int textWidth, int width, int maxCharWidth,
+                       int markWidth);
 
 } // namespace jobbook
 

@@ -1,6 +1,7 @@
 // A stand-in for the option editor, preloaded into a board, that edits as the file "edit.txt" in
 // the current directory says: "cancel", "same", "timer" (a daily start twelve hours from now) or
-// "program". It appends the handle it returns to "edited.log".
+// "program". It appends the handle it returns to "edited.log", and the save flag and record
+// number of the record it was given to "given.log".
 #include "store/jobrecord.h"
 #include "win16/kernel.h"
 
@@ -20,6 +21,8 @@ extern "C" __attribute__((visibility("default"))) HGLOBAL _SHOWOPTIONDIALOG(HWND
     auto* job = static_cast<JOBRECORD*>(GlobalLock(record));
     if (!job)
         return 0;
+    // What the editor would show: the save flag and the place in the job file.
+    std::ofstream("given.log", std::ios::app) << job->SaveFlag << " " << job->RecordNo << "\n";
     if (what == "timer") {
         job->TimerFlag = 1;
         job->StartKind[0] = START_DAILY;

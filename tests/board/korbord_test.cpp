@@ -365,7 +365,8 @@ TEST_F(KorbordTest, AboutBoxOpensAndClosesOverTheBoard) {
 }
 
 // A saved job turned into a program job stays one in the job file, however the board that
-// goes on showing the old message is resized afterwards.
+// goes on showing the old message is resized or edited afterwards; the message keeps its save
+// flag.
 TEST_F(KorbordTest, AJobMadeAProgramJobIsNotOverwrittenByTheBoard) {
     StartMain();
     JOBRECORD job = MessageRecord("プログラムになる", SCROLL_ZOOM);
@@ -385,7 +386,18 @@ TEST_F(KorbordTest, AJobMadeAProgramJobIsNotOverwrittenByTheBoard) {
     JOBRECORD saved{};
     ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &saved, KORFILE_FIRST), 1);
     EXPECT_EQ(saved.JobType, JOB_PROGRAM);
+    EXPECT_NE(saved.WindowWidth, 300) << "the message's size is not the program's";
     EXPECT_TRUE(IsWindow(window)) << "the board goes on showing the message";
+
+    // The next edit shows the message still to be saved; saved, it becomes a job of its own.
+    StandInEditor::Next("same");
+    SendMessage(window, WM_COMMAND, 101, 0);
+    EXPECT_EQ(ReadText("given.log"), "1 0\n1 -1\n");
+    ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &saved, KORFILE_FIRST), 1);
+    EXPECT_EQ(saved.JobType, JOB_PROGRAM);
+    ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &saved, KORFILE_NEXT), 1);
+    EXPECT_EQ(saved.JobType, JOB_MESSAGE);
+    EXPECT_STREQ(saved.MessageText, job.MessageText);
     PostMessage(window, WM_COMMAND, 102, 0);
     ASSERT_TRUE(board->Wait());
 }

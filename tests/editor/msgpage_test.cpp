@@ -140,6 +140,19 @@ TEST_F(MessagePage, ANewJobShowsTheBuiltInValues) {
     EXPECT_EQ(IsDlgButtonChecked(frame_, 1003), 0u);
 }
 
+// The colour boxes' items and fields are as high as the system font, as the page answers when
+// asked, though the page answers only once its controls exist.
+TEST_F(MessagePage, ColourSwatchesAreTheSystemFontsHeight) {
+    Open();
+    for (int16_t id : {177, 178}) {
+        MEASUREITEMSTRUCT asked{ODT_COMBOBOX, UINT(id), 0, 0, 0, 0};
+        EXPECT_TRUE(SendMessage(frame_, WM_MEASUREITEM, WPARAM(id), LPARAM(&asked)));
+        ASSERT_GT(asked.itemHeight, 0u) << "the page's answer";
+        EXPECT_EQ(Item(id, CB_GETITEMHEIGHT, 0), LRESULT(asked.itemHeight)) << id;
+        EXPECT_EQ(Item(id, CB_GETITEMHEIGHT, WPARAM(-1)), LRESULT(asked.itemHeight)) << id;
+    }
+}
+
 // ---- the speed bar --------------------------------------------------------------------
 
 struct SpeedCase {

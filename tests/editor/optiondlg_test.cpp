@@ -24,12 +24,14 @@ JOBRECORD ProgramJob(const char* program = "xclock") {
 // The user types UTF-8 text into a field of the shown page, after what it holds.
 void Type(HWND frame, int16_t id, const char* utf8) {
     QWidget* control = win16::user::Find(GetDlgItem(frame, id))->control;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         plain->insertPlainText(QString::fromUtf8(utf8));
-    else if (auto* line = qobject_cast<QLineEdit*>(control))
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        line->end(false); // a field shows its text from the start; the user types at its end
         line->insert(QString::fromUtf8(utf8));
-    else
+    } else {
         control->findChild<QLineEdit*>()->insert(QString::fromUtf8(utf8));
+    }
 }
 
 std::vector<int16_t> ControlsAfterPageArea(HWND frame) {

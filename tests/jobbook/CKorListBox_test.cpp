@@ -111,10 +111,32 @@ JOBITEM SavedItem(int16_t mark, int16_t autoStart, int16_t timer, int16_t jobTyp
     return item;
 }
 
-int MaxCharWidth(HDC dc) {
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    return tm.tmMaxCharWidth;
+// Measures in dc with font selected (0: the font dc holds).
+struct InFont {
+    HDC dc;
+    HGDIOBJ previous;
+    InFont(HDC d, HFONT font) : dc(d), previous(font ? SelectObject(d, font) : HGDIOBJ(0)) {}
+    ~InFont() {
+        if (previous)
+            SelectObject(dc, previous);
+    }
+    int MaxCharWidth() const {
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        return tm.tmMaxCharWidth;
+    }
+    int Extent(std::string_view text) const {
+        return LOWORD(GetTextExtent(dc, text.data(), int16_t(text.size())));
+    }
+};
+
+HFONT FontOf(CKorListBox& list) {
+    return HFONT(list.SendMessage(WM_GETFONT));
+}
+
+// The widest character of the list's own font, which its rows are drawn in.
+int MaxCharWidth(CKorListBox& list, HDC dc) {
+    return InFont(dc, FontOf(list)).MaxCharWidth();
 }
 
 TEST(ColumnText, FitsWholeOrIsCutByMaxWidthNeverInsideACharacter) {
@@ -135,6 +157,26 @@ TEST(ColumnText, FitsWholeOrIsCutByMaxWidthNeverInsideACharacter) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColumnTextLength(c.text, c.textWidth, c.width, c.maxChar), c.expected)
+            << c.text << " in " << c.width;
+}
+
+TEST(ColumnText, ACutTextEndsWithTheMarkWhereItWasCut) {
+    const std::string kana = SJ("あいう");
+    const std::string mark = SJ("…");
+    const struct {
+        std::string text;
+        int textWidth, width, maxChar, markWidth;
+        std::string expected;
+    } cases[] = {
+        {"abcdef", 60, 60, 10, 12, "abcdef"},      // fits: no mark
+        {"abcdef", 60, 52, 10, 12, "abcd" + mark}, // (52 - 12) / 10 bytes and the mark
+        {kana, 48, 42, 10, 12, SJ("あ") + mark},   // three bytes would end inside a character
+        {"abcdef", 60, 12, 10, 12, mark},          // room for the mark alone
+        {"abcdef", 60, 11, 10, 12, "a"},           // not even for the mark: the cut alone
+        {"abcdef", 60, 0, 10, 12, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnText(c.text, c.textWidth, c.width, c.maxChar, c.markWidth), c.expected)
             << c.text << " in " << c.width;
 }
 
@@ -190,7 +232,7 @@ TEST(CKorListBox, TheScrollTypeColumnStartsFourteenWidthsFromTheRightEdge) {
         JOBITEM message = SavedItem(0, 0, 0, JOB_MESSAGE, "ab");
         message.ScrollType = SCROLL_ZOOM;
         const DrawnRow row(list, message);
-        const int m = MaxCharWidth(row.dc);
+        const int m = MaxCharWidth(list, row.dc);
         const int w = row.width - 14 * m - 65;
         ASSERT_GT(w, 3 * m);
         // Past the short text nothing is drawn until the name's column begins.
@@ -202,13 +244,46 @@ TEST(CKorListBox, TheScrollTypeColumnStartsFourteenWidthsFromTheRightEdge) {
         const DrawnRow program(list, SavedItem(0, 0, 0, JOB_PROGRAM, "ab"));
         EXPECT_TRUE(program.Untouched(65 + 2 * m, program.width));
 
-        // A text wider than its column shows only the bytes the column has room for.
+        // A text wider than its column shows the bytes the column has room for beside "…".
         std::string wide(200, 'W');
         JOBITEM longText = SavedItem(0, 0, 0, JOB_MESSAGE, wide.c_str());
         longText.ScrollType = SCROLL_ZOOM;
         const DrawnRow cut(list, longText);
-        const int shownWidth = LOWORD(GetTextExtent(cut.dc, wide.c_str(), int16_t(w / m)));
-        EXPECT_TRUE(cut.Untouched(65 + shownWidth + 1, 65 + w));
+        const InFont font(cut.dc, FontOf(list));
+        const int markWidth = font.Extent(SJ("…"));
+        const int bytes = (w - markWidth) / m;
+        const int shownWidth = font.Extent(wide.substr(0, size_t(bytes)));
+        EXPECT_FALSE(cut.Untouched(65 + shownWidth, 65 + shownWidth + markWidth)) << "the mark";
+        EXPECT_TRUE(cut.Untouched(65 + shownWidth + markWidth + 1, 65 + w));
+    });
+}
+
+// Rows are drawn in the list's font (the dialog's), whose widest character is narrower than
+// the system font's: the texts take that font's width and the text column is the wider.
+TEST(CKorListBox, RowsAreDrawnInTheListsFont) {
+    RunWithList([&](CKorListBox& list) {
+        const std::string text = "WWWWWWWW";
+        const DrawnRow row(list, SavedItem(0, 0, 0, JOB_PROGRAM, text.c_str()));
+        const InFont listFont(row.dc, FontOf(list));
+        const int inListFont = listFont.Extent(text);
+        const int listMax = listFont.MaxCharWidth();
+        const InFont systemFont(row.dc, HFONT(GetStockObject(SYSTEM_FONT)));
+        ASSERT_NE(systemFont.Extent(text), inListFont) << "the two fonts must differ";
+        ASSERT_LT(listMax, systemFont.MaxCharWidth());
+        // The last column with ink ends the text in the list's font.
+        int last = -1;
+        for (int x = 65; x < row.width; ++x)
+            if (!row.Untouched(x, x + 1))
+                last = x;
+        EXPECT_NEAR(last + 1, 65 + inListFont, 2);
+
+        // A message's scroll-type name stands where the list's font puts its column.
+        JOBITEM message = SavedItem(0, 0, 0, JOB_MESSAGE, "ab");
+        message.ScrollType = SCROLL_ZOOM;
+        const DrawnRow named(list, message);
+        const int w = named.width - 14 * listMax - 65;
+        EXPECT_TRUE(named.Untouched(65 + 3 * listMax, 65 + w));
+        EXPECT_LT(named.FirstInk(65 + w), 65 + w + listMax);
     });
 }
 
@@ -217,7 +292,7 @@ TEST(CKorListBox, ARowTooNarrowForItsTextShowsItsPicturesOnly) {
         list.MoveWindow(0, 0, 120, 60);
         JOBITEM item = SavedItem(0, 1, 1, JOB_MESSAGE, "text");
         const DrawnRow row(list, item);
-        ASSERT_LE(row.width - 14 * MaxCharWidth(row.dc) - 65, 0);
+        ASSERT_LE(row.width - 14 * MaxCharWidth(list, row.dc) - 65, 0);
         EXPECT_EQ(row.CellAt(list, 49), PIC_MESSAGE);
         EXPECT_TRUE(row.Untouched(65, row.width));
     });
@@ -239,7 +314,7 @@ TEST(CKorListBox, RunningRowsTakeTheTimerFromTheLiveRecordOrFromTheItemWhenItIsG
             EXPECT_EQ(row.CellAt(list, 1), PIC_BULB_LIT);
             EXPECT_EQ(row.CellAt(list, 17), PIC_CLOCK); // the item's Timer is 0
             EXPECT_EQ(row.CellAt(list, 33), PIC_MESSAGE);
-            const int w = row.width - 14 * MaxCharWidth(row.dc) - 49;
+            const int w = row.width - 14 * MaxCharWidth(list, row.dc) - 49;
             EXPECT_GE(row.FirstInk(49 + w), 49 + w); // "ﾀｲﾏｰ待ち"
         }
         // The record's flag changed: the next drawing shows it.

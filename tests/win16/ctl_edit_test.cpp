@@ -98,6 +98,32 @@ TEST_F(EditTest, SelectionsAndTextsCountBytes) {
                                   Command(113, EN_CHANGE)}));
 }
 
+// A text longer than its one-line field shows its beginning, as the field drawn with the
+// beginning alone does, whether it came with the window or later, read-only or not.
+TEST_F(EditTest, ALongTextShowsItsBeginning) {
+    const std::string whole = "BEGIN" + std::string(60, 'x') + "END";
+    const struct {
+        DWORD style;
+        bool atCreation;
+    } cases[] = {
+        {ES_AUTOHSCROLL, false}, {ES_AUTOHSCROLL, true}, {ES_AUTOHSCROLL | ES_READONLY, false}};
+    int id = 160;
+    for (const auto& c : cases) {
+        const HWND edit = Make("EDIT", c.style | WS_BORDER, ++id, 10, 10, 120, 20,
+                               c.atCreation ? whole.c_str() : "");
+        const HWND start = Make("EDIT", c.style | WS_BORDER, ++id, 10, 40, 120, 20, "BEGIN");
+        if (!c.atCreation)
+            SetWindowText(edit, whole.c_str());
+        EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELPARAM(0, 0)) << "caret at the start";
+        const QImage shown = WidgetOf(edit)->grab().toImage();
+        const QImage expected = WidgetOf(start)->grab().toImage();
+        EXPECT_EQ(shown.copy(0, 0, 40, shown.height()), expected.copy(0, 0, 40, expected.height()))
+            << "style " << c.style << (c.atCreation ? " at creation" : " set later");
+        DestroyWindow(edit);
+        DestroyWindow(start);
+    }
+}
+
 TEST_F(EditTest, ReadOnlyEditKeepsItsText) {
     const HWND edit = Make("EDIT", ES_READONLY | WS_BORDER, 113, 10, 10, 200, 20, "fixed");
     Commit(WidgetOf(edit), "typed");

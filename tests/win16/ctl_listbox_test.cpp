@@ -17,6 +17,16 @@ class ListBoxTest : public ControlTest {
     QWidget* Rows(HWND list) {
         return static_cast<QAbstractScrollArea*>(WidgetOf(list))->viewport();
     }
+    // The first column of a list's first row where something was drawn (a thin font's strokes
+    // are grey).
+    int FirstInk(HWND list) {
+        const QImage shown = Rows(list)->grab().toImage();
+        for (int x = 0; x < shown.width(); ++x)
+            for (int y = 0; y < 16; ++y)
+                if (shown.pixelColor(x, y).lightness() < 224)
+                    return x;
+        return -1;
+    }
 };
 
 TEST_F(ListBoxTest, OwnerDrawnListIsDrawnWithTheRightStates) {
@@ -111,21 +121,41 @@ TEST_F(ListBoxTest, UserChoicesNotifyTheParent) {
                                   Command(182, LBN_SELCHANGE)}));
 }
 
-TEST_F(ListBoxTest, TabsAlignToTheStopsInDialogUnits) {
-    const HWND list = Make("LISTBOX", LBS_USETABSTOPS | WS_BORDER, 182, 10, 10, 300, 60);
-    const int16_t stops[] = {0, 25, 55, 80};
-    SendMessage(list, LB_SETTABSTOPS, 4, reinterpret_cast<LPARAM>(stops));
-    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("\t\t|"));
-    // A tab at the start of a line goes to the first stop behind it, so the bar stands at the
-    // third stop: 55 dialog units.
-    const int expected = 2 + 55 * win16::user::HorizontalBaseUnit() / 4;
-    const QImage shown = Rows(list)->grab().toImage();
-    int first = -1;
-    for (int x = 0; x < shown.width() && first < 0; ++x)
-        for (int y = 0; y < 16 && first < 0; ++y)
-            if (shown.pixelColor(x, y).lightness() < 128)
-                first = x;
-    EXPECT_NEAR(first, expected, 3);
+HFONT SmallFont(int16_t height) {
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    std::strncpy(lf.lfFaceName, SJ("ＭＳ 明朝"), LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+// Stops count in the list's own font, as a dialog places its controls in the units of theirs:
+// a list given a smaller font than the system's keeps its columns inside itself.
+TEST_F(ListBoxTest, TabsAlignToTheStopsInDialogUnitsOfTheListsFont) {
+    const HFONT small = SmallFont(-12);
+    const struct {
+        HFONT font; // 0: the system font the list starts with
+        bool beforeStops;
+    } cases[] = {{0, false}, {small, false}, {small, true}};
+    int id = 182;
+    for (const auto& c : cases) {
+        const HWND list = Make("LISTBOX", LBS_USETABSTOPS | WS_BORDER, ++id, 10, 10, 300, 60);
+        const int16_t stops[] = {0, 25, 55, 80};
+        if (c.font && c.beforeStops)
+            SendMessage(list, WM_SETFONT, WPARAM(c.font), FALSE);
+        SendMessage(list, LB_SETTABSTOPS, 4, reinterpret_cast<LPARAM>(stops));
+        if (c.font && !c.beforeStops)
+            SendMessage(list, WM_SETFONT, WPARAM(c.font), FALSE);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("\t\t|"));
+        // A tab at the start of a line goes to the first stop behind it, so the bar stands at
+        // the third stop: 55 dialog units.
+        const int base = win16::user::HorizontalBaseUnit(win16::FontOf(c.font));
+        EXPECT_NEAR(FirstInk(list), 2 + 55 * base / 4, 3) << "font " << c.font;
+        DestroyWindow(list);
+    }
+    EXPECT_LT(win16::user::HorizontalBaseUnit(win16::FontOf(small)),
+              win16::user::HorizontalBaseUnit());
+    DeleteObject(small);
 }
 
 TEST_F(ListBoxTest, TextsAndIndexErrors) {

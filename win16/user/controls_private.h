@@ -186,5 +186,6 @@ void AskControlColors(HWND control, QWidget* widget);
 
 // ---- Dialog units for tab stops ----
 int HorizontalBaseUnit(); // the system font's average width that dialog units count in
+int HorizontalBaseUnit(const QFont& font); // the same for another font
 
 } // namespace win16::user

@@ -240,7 +240,11 @@ int FindItem(int count, int start, const std::function<bool(int)>& matches) {
 }
 
 int HorizontalBaseUnit() {
-    const QFontMetrics metrics(FontOf(0));
+    return HorizontalBaseUnit(FontOf(0));
+}
+
+int HorizontalBaseUnit(const QFont& font) {
+    const QFontMetrics metrics(font);
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return std::max(1, (metrics.horizontalAdvance(letters) / 26 + 1) / 2);
 }

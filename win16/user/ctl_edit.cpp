@@ -167,10 +167,13 @@ class EditAdaptor : public ControlAdaptor {
 
     void SetText(const QString& text, bool notify = true) {
         setting_ = true;
-        if (multiLine_)
+        if (multiLine_) {
             plain_->setPlainText(FromCrLf(text));
-        else
+        } else {
             line_->setText(text);
+            // The caret goes to the start, so a text longer than the field shows its beginning.
+            line_->setCursorPosition(0);
+        }
         setting_ = false;
         last_ = Text();
         if (notify)

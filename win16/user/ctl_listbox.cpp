@@ -76,12 +76,14 @@ class ListAdaptor : public ControlAdaptor {
     void Created() override {
         if (ownerDraw_)
             itemHeight_ = std::max(1, MeasureItemHeight(Handle(), ODT_LISTBOX, 0, 0, itemHeight_));
+        SetTabStops(tabUnits_); // in the font the window was made with
         Layout();
     }
 
     void FontChanged() override {
         if (!ownerDraw_)
             itemHeight_ = TextHeight();
+        SetTabStops(tabUnits_);
         Layout();
     }
 
@@ -262,8 +264,11 @@ class ListAdaptor : public ControlAdaptor {
         Moved(index);
     }
 
+    // Stops count in the dialog units of the list's own font, as the dialog placed the list in
+    // those of the same font: the columns then stay inside the list whatever the system font.
     void SetTabStops(const std::vector<int>& units) {
-        const int base = HorizontalBaseUnit();
+        tabUnits_ = units;
+        const int base = HorizontalBaseUnit(view_->font());
         QList<qreal> stops;
         if (units.size() == 1) {
             for (int x = units[0] * base / 4; x > 0 && x < 4096; x += units[0] * base / 4)
@@ -291,6 +296,7 @@ class ListAdaptor : public ControlAdaptor {
     bool ownerDraw_ = false;
     QImage empty_;
     QTextOption textOption_;
+    std::vector<int> tabUnits_;
     friend class ListView;
 };
 
