@@ -113,8 +113,10 @@ void CJobBookDlg::UpdateRunningJobs(const jobbook::CommitPlan& plan, RunningUpda
                     const JOBRECORD& version = plan.records[size_t(number)];
                     if (shown && version.JobType != JOB_MESSAGE) {
                         // As the board's own edit to a program job: it goes on with its
-                        // message, which must no longer be written over the saved job.
-                        record->SaveFlag = 0;
+                        // message, detached from the saved job's place so that nothing of
+                        // it is written over the program job; its save flag stays the user's.
+                        record->RecordNo = JOB_RECORD_NEW;
+                        continue;
                     } else {
                         *record = version;
                         replaced = true;

@@ -582,10 +582,11 @@ TEST_F(BookTest, TheCommitGivesTheBooksVersionToEveryRunningCopyOfTheJob) {
     }
     EXPECT_EQ(RecordOf(waitingOff).TimerFlag, 0);
     EXPECT_EQ(RecordOf(waitingOff).RecordNo, 1);
-    // A board whose saved job became a program job goes on with its message, unsaved.
+    // A board whose saved job became a program job goes on with its message, detached from
+    // the program job's place; its save flag stays as the user set it.
     EXPECT_STREQ(RecordOf(shownNowProgram).MessageText, "still shown");
-    EXPECT_EQ(RecordOf(shownNowProgram).SaveFlag, 0);
-    EXPECT_EQ(RecordOf(shownNowProgram).RecordNo, 2);
+    EXPECT_EQ(RecordOf(shownNowProgram).SaveFlag, 1);
+    EXPECT_EQ(RecordOf(shownNowProgram).RecordNo, JOB_RECORD_NEW);
     EXPECT_EQ(RecordOf(shownSame).RecordNo, 3);
     EXPECT_STREQ(RecordOf(shownSame).MessageText, "same");
     // The board of the edited job is told; the job no longer timed leaves the waiting list.
