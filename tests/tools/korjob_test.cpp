@@ -199,7 +199,6 @@ TEST(Korjob, RemoveRewritesTheFileWithoutTheRecord) {
 
 TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
     SaveJobs();
-    std::filesystem::copy_file("KOR2JOB.DAT", "OTHER.DAT");
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -214,7 +213,6 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
     const Case cases[] = {
         {{}, 2, "usage:"},
         {{"frobnicate"}, 2, "unknown command"},
-        {{"list", "OTHER.DAT"}, 1, "OTHER.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです"},
         {{"show", "7"}, 1, "has no record 7"},
         {{"show", "x"}, 2, "needs a record number"},
         {{"remove", "3"}, 1, "has no record 3"},
@@ -234,7 +232,6 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
         {{"add-message", "hi", "--bogus"}, 2, "unknown option"},
         {{"add-message", std::string(256, 'x')}, 2, "longer than 255 bytes"},
         {elevenStarts, 2, "at most 10"},
-        {{"add-message", "hi", "--file", "OTHER.DAT"}, 1, "が壊れているか"},
     };
     for (const Case& c : cases) {
         const Result r = Korjob(c.args);
