@@ -1,6 +1,7 @@
 // korjob run as a program over job files made by the library, its errors, and beside a
 // running scheduler.
 #include "programs.h"
+#include "records.h"
 #include "jobrecord.h"
 
 #include "win16/codepage.h"
@@ -74,17 +75,9 @@ JOBRECORD Message(const char* utf8) {
 
 void SaveJobs() {
     JOBRECORD yearly = Message("会議です");
-    yearly.TimerFlag = 1;
-    yearly.StartKind[0] = START_YEARLY;
-    yearly.StartMonth[0] = 1;
-    yearly.StartDay[0] = 15;
-    yearly.StartHour[0] = 12;
-    yearly.StartMinute[0] = 30;
-    yearly.StartKind[1] = START_WEEKLY;
-    yearly.StartWeekday[1] = 1;
-    yearly.StartHour[1] = 9;
-    yearly.StartKind[2] = START_HOURLY;
-    yearly.StartMinute[2] = 5;
+    testsupport::SetStart(yearly, 0, {START_YEARLY, 1, 15, 12, 30, 0});
+    testsupport::SetStart(yearly, 1, {START_WEEKLY, 0, 0, 9, 0, 1});
+    testsupport::SetStart(yearly, 2, {START_HOURLY, 0, 0, 0, 5, 0});
     ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &yearly), 1);
     JOBRECORD program = Message("unused");
     program.JobType = JOB_PROGRAM;
@@ -97,9 +90,7 @@ void SaveJobs() {
     JOBRECORD daily = Message("Lunch");
     daily.SaveFlag = 0;
     daily.TimeSignal = 1;
-    daily.TimerFlag = 1;
-    daily.StartKind[0] = START_DAILY;
-    daily.StartHour[0] = 12;
+    testsupport::SetStart(daily, 0, {START_DAILY, 0, 0, 12, 0, 0});
     ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &daily), 1);
 }
 
@@ -240,8 +231,8 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
         // A bad argument gets one line and a pointer to the help, not the whole usage.
         if (c.code == 2 && !c.args.empty()) {
-            EXPECT_EQ(r.err, "korjob: " + r.err.substr(8, r.err.find('\n') - 7) +
-                                 "see korjob --help\n")
+            EXPECT_EQ(r.err,
+                      "korjob: " + r.err.substr(8, r.err.find('\n') - 7) + "see korjob --help\n")
                 << shown;
         }
     }
@@ -306,8 +297,8 @@ TEST_F(KorjobWithScheduler, AddedJobsTakeEffectInTheRunningScheduler) {
     constexpr UINT kTimeAt = WM_USER + 107;
     // Another job file's record numbers mean nothing to the scheduler: that job is not taken.
     std::filesystem::create_directory("elsewhere");
-    Result r = Korjob({"add-message", "other file", "--daily", at, "--file",
-                       "elsewhere/KOR2JOB.DAT"});
+    Result r =
+        Korjob({"add-message", "other file", "--daily", at, "--file", "elsewhere/KOR2JOB.DAT"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(SendMessage(main, kTimeAt, 0, 0), 0);
 

@@ -90,9 +90,11 @@ inline void PumpMessages() {
 }
 
 // Dispatches messages until done() holds; gives up after a generous limit so a fault fails
-// the test instead of hanging it.
+// the test instead of hanging it. It looks every millisecond: a window that lives briefly is
+// still seen.
 inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 15000) {
-    return testsupport::WaitFor(done, std::chrono::milliseconds(limitMs), PumpMessages);
+    return testsupport::WaitFor(done, std::chrono::milliseconds(limitMs), PumpMessages,
+                                std::chrono::milliseconds(1));
 }
 
 // A peer program from PEER_DIR on this test's desktop.
