@@ -1,5 +1,6 @@
 // The application object: its title from the string table, the framework's start and end,
 // AfxMessageBox's caption and abnormal termination.
+#include "msgbox_log.h"
 #include "afx.h"
 #include "win16/codepage.h"
 
@@ -66,13 +67,6 @@ void UseStringTable(const std::string& line) {
     setenv("KORVAN_SHARE", share.c_str(), 1);
 }
 
-std::string ReadMessageBoxLog() {
-    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(CWinApp, TheTitleComesFromStringResource57344) {
     UseStringTable("57344\tKorvan 試験");
     theApp.InitFromPlatform(1, g_argv);
@@ -82,7 +76,7 @@ TEST(CWinApp, TheTitleComesFromStringResource57344) {
     EXPECT_NE(AfxGetInstanceHandle(), 0);
 
     EXPECT_EQ(AfxMessageBox(SJ("ﾎﾞﾀﾝﾀﾞｲｱﾛｸﾞの作成に失敗しました。")), IDOK);
-    EXPECT_EQ(ReadMessageBoxLog(), "Korvan 試験\tﾎﾞﾀﾝﾀﾞｲｱﾛｸﾞの作成に失敗しました。\n");
+    EXPECT_EQ(testsupport::MessageBoxText(), "Korvan 試験\tﾎﾞﾀﾝﾀﾞｲｱﾛｸﾞの作成に失敗しました。\n");
 }
 
 TEST(CWinApp, WithoutTheStringTheTitleIsTheProgramName) {

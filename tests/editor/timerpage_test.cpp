@@ -223,14 +223,8 @@ TEST(TimerPage, ImpossibleStartTimesAreRefused) {
 
 TEST(TimerPage, StoredImpossibleValuesLoadAndStoreUnchanged) {
     JOBRECORD job = NewJob();
-    job.StartKind[0] = START_YEARLY;
-    job.StartMonth[0] = 13;
-    job.StartDay[0] = 40;
-    job.StartHour[0] = 25;
-    job.StartMinute[0] = 75;
-    job.StartKind[1] = START_WEEKLY;
-    job.StartWeekday[1] = 9;
-    job.TimerFlag = 1;
+    testsupport::SetStart(job, 0, {START_YEARLY, 13, 40, 25, 75, 0});
+    testsupport::SetStart(job, 1, {START_WEEKLY, 0, 0, 0, 0, 9});
     const JOBRECORD r =
         OnTimerPage(job, [](HWND frame) { EXPECT_EQ(Lines(frame)[0], "[月]\t13/40\t--\t25:75"); });
     EXPECT_EQ(std::memcmp(r.StartKind, job.StartKind, 6 * sizeof r.StartKind), 0);

@@ -1,6 +1,8 @@
 // The install rules: a tree installed into a temporary prefix, moved, and run from there alone.
 #include "jobrecord.h"
+#include "records.h"
 #include "run_program.h"
+#include "wait.h"
 
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -13,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -134,10 +136,8 @@ TEST_F(Installed, KorbordShowsARecordOnTheInstalledLibraries) {
     JOBRECORD job;
     korva2::FillNewRecord(&job);
     job.RepeatCount = 0; // until closed
-    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
+    const HGLOBAL block = testsupport::ShareRecord(job);
     ASSERT_NE(block, 0);
-    std::memcpy(GlobalLock(block), &job, sizeof job);
-    GlobalUnlock(block);
     char handle[8];
     std::snprintf(handle, sizeof handle, "%x", unsigned(block));
     const pid_t board =
@@ -145,10 +145,8 @@ TEST_F(Installed, KorbordShowsARecordOnTheInstalledLibraries) {
     ASSERT_GT(board, 0);
 
     HWND window = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(window = FindWindow("Korva2BordClass", nullptr)) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testsupport::WaitFor([&] { return (window = FindWindow("Korva2BordClass", nullptr)) != 0; },
+                         std::chrono::seconds(30));
     EXPECT_NE(window, 0) << spawntest::Slurp("board.err");
     // The board runs on the moved tree's libraries and on nothing of the build.
     const std::string maps = spawntest::Slurp("/proc/" + std::to_string(board) + "/maps");
@@ -158,15 +156,11 @@ TEST_F(Installed, KorbordShowsARecordOnTheInstalledLibraries) {
     if (window)
         PostMessage(window, WM_CLOSE, 0, 0);
     int status = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(board, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(board, SIGKILL);
-            waitpid(board, &status, 0);
-            ADD_FAILURE() << "the board did not end when closed";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!testsupport::WaitFor([&] { return waitpid(board, &status, WNOHANG) != 0; },
+                              std::chrono::seconds(30))) {
+        kill(board, SIGKILL);
+        waitpid(board, &status, 0);
+        ADD_FAILURE() << "the board did not end when closed";
     }
 }
 

@@ -1,4 +1,5 @@
 // Record predicates, the tokenizer, the dump switch and the decimal conversion.
+#include "records.h"
 #include "store_testing.h"
 
 #include "win16/kernel.h"
@@ -8,13 +9,11 @@
 namespace {
 
 HGLOBAL RecordBlock(int16_t jobType, int16_t timerFlag) {
-    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    auto* record = static_cast<JOBRECORD*>(GlobalLock(block));
-    korva2::FillNewRecord(record);
-    record->JobType = jobType;
-    record->TimerFlag = timerFlag;
-    GlobalUnlock(block);
-    return block;
+    JOBRECORD record;
+    korva2::FillNewRecord(&record);
+    record.JobType = jobType;
+    record.TimerFlag = timerFlag;
+    return testsupport::ShareRecord(record);
 }
 
 TEST(Utilities, PredicatesReadTheRecordInItsBlock) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,8 @@ inline std::vector<std::string> MessageBoxLog() {
 
 // The log as written, line feeds and all.
 inline std::string MessageBoxText() {
-    std::string text;
-    for (const std::string& line : MessageBoxLog())
-        text += line + "\n";
-    return text;
+    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void ForgetMessageBoxes() {

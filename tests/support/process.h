@@ -1,31 +1,41 @@
 // A program a test starts (a peer, kormain, korbord), as its own process group on the test's
-// desktop; what is still running of it is killed at the end.
+// desktop; what is still running of it is killed at the end. StartChild is the fork and exec
+// under it, for starters that set up more in the child (pipes, say).
 #pragma once
 
 #include "wait.h"
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
+// Runs argv (argv[0] a path) in a child after inChild; the child's pid.
+inline pid_t StartChild(std::vector<std::string> argv, const std::function<void()>& inChild = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (inChild)
+            inChild();
+        std::vector<char*> args;
+        for (std::string& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 class Process {
   public:
     // argv[0] is a path (or /usr/bin/env, as faked_clock.h starts a program).
-    explicit Process(std::vector<std::string> argv) {
-        m_pid = fork();
-        if (m_pid == 0) {
-            setpgid(0, 0);
-            std::vector<char*> args;
-            for (std::string& a : argv)
-                args.push_back(a.data());
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
+    explicit Process(std::vector<std::string> argv)
+        : m_pid(StartChild(std::move(argv), [] { setpgid(0, 0); })) {
         setpgid(m_pid, m_pid); // also here, so the group exists whichever runs first
     }
     ~Process() { Kill(); }

@@ -8,17 +8,18 @@
 
 namespace testsupport {
 
-// Polls done every 10 ms until it holds or the limit is up; step runs between polls.
+// Polls done every 10 ms (or every) until it holds or the limit is up; step runs between polls.
 inline bool WaitFor(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(20),
-                    const std::function<void()>& step = {}) {
+                    const std::function<void()>& step = {},
+                    std::chrono::milliseconds every = std::chrono::milliseconds(10)) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;
         if (step)
             step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(every);
     }
     return true;
 }

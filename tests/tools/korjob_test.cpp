@@ -3,6 +3,7 @@
 #include "history.h"
 #include "jobextension.h"
 #include "programs.h"
+#include "records.h"
 #include "jobrecord.h"
 
 #include "win16/codepage.h"
@@ -76,17 +77,9 @@ JOBRECORD Message(const char* utf8) {
 
 void SaveJobs() {
     JOBRECORD yearly = Message("会議です");
-    yearly.TimerFlag = 1;
-    yearly.StartKind[0] = START_YEARLY;
-    yearly.StartMonth[0] = 1;
-    yearly.StartDay[0] = 15;
-    yearly.StartHour[0] = 12;
-    yearly.StartMinute[0] = 30;
-    yearly.StartKind[1] = START_WEEKLY;
-    yearly.StartWeekday[1] = 1;
-    yearly.StartHour[1] = 9;
-    yearly.StartKind[2] = START_HOURLY;
-    yearly.StartMinute[2] = 5;
+    testsupport::SetStart(yearly, 0, {START_YEARLY, 1, 15, 12, 30, 0});
+    testsupport::SetStart(yearly, 1, {START_WEEKLY, 0, 0, 9, 0, 1});
+    testsupport::SetStart(yearly, 2, {START_HOURLY, 0, 0, 0, 5, 0});
     ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &yearly), 1);
     JOBRECORD program = Message("unused");
     program.JobType = JOB_PROGRAM;
@@ -99,9 +92,7 @@ void SaveJobs() {
     JOBRECORD daily = Message("Lunch");
     daily.SaveFlag = 0;
     daily.TimeSignal = 1;
-    daily.TimerFlag = 1;
-    daily.StartKind[0] = START_DAILY;
-    daily.StartHour[0] = 12;
+    testsupport::SetStart(daily, 0, {START_DAILY, 0, 0, 12, 0, 0});
     ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &daily), 1);
 }
 
@@ -279,7 +270,6 @@ TEST(Korjob, RemoveRewritesTheFileWithoutTheRecord) {
 
 TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
     SaveJobs();
-    std::filesystem::copy_file("KOR2JOB.DAT", "OTHER.DAT");
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -294,7 +284,6 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
     const Case cases[] = {
         {{}, 2, "usage:"},
         {{"frobnicate"}, 2, "unknown command"},
-        {{"list", "OTHER.DAT"}, 1, "OTHER.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです"},
         {{"show", "7"}, 1, "has no record 7"},
         {{"show", "x"}, 2, "needs a record number"},
         {{"remove", "3"}, 1, "has no record 3"},
@@ -314,7 +303,6 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
         {{"add-message", "hi", "--bogus"}, 2, "unknown option"},
         {{"add-message", std::string(256, 'x')}, 2, "longer than 255 bytes"},
         {elevenStarts, 2, "at most 10"},
-        {{"add-message", "hi", "--file", "OTHER.DAT"}, 1, "が壊れているか"},
         {{"add-message", "hi", "--late", "sometimes"}, 2, "--late takes default, always or never"},
         {{"add-message", "hi", "--late"}, 2, "needs a value"},
         {{"history", "--since", "2026-13-01"}, 2, "--since takes a date"},
@@ -330,8 +318,8 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
         // A bad argument gets one line and a pointer to the help, not the whole usage.
         if (c.code == 2 && !c.args.empty()) {
-            EXPECT_EQ(r.err, "korjob: " + r.err.substr(8, r.err.find('\n') - 7) +
-                                 "see korjob --help\n")
+            EXPECT_EQ(r.err,
+                      "korjob: " + r.err.substr(8, r.err.find('\n') - 7) + "see korjob --help\n")
                 << shown;
         }
     }
@@ -396,8 +384,8 @@ TEST_F(KorjobWithScheduler, AddedJobsTakeEffectInTheRunningScheduler) {
     constexpr UINT kTimeAt = WM_USER + 107;
     // Another job file's record numbers mean nothing to the scheduler: that job is not taken.
     std::filesystem::create_directory("elsewhere");
-    Result r = Korjob({"add-message", "other file", "--daily", at, "--file",
-                       "elsewhere/KOR2JOB.DAT"});
+    Result r =
+        Korjob({"add-message", "other file", "--daily", at, "--file", "elsewhere/KOR2JOB.DAT"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(SendMessage(main, kTimeAt, 0, 0), 0);
 

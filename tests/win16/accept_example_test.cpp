@@ -1,6 +1,7 @@
 // The example program as a process on a private desktop: its window found by class, its
 // picture with the text from the memory bitmap, its menus, its message boxes and its ends.
 #include "example/example_ids.h"
+#include "msgbox_log.h"
 #include "window_support.h"
 
 #include "win16/codepage.h"
@@ -14,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <string>
 
 using namespace wintest;
@@ -34,12 +35,12 @@ void EnsureApplication() {
 
 // One run of the example program; killed at the end of the test if it still runs.
 struct Example {
-    Peer peer;
+    std::unique_ptr<Peer> peer;
     HWND window = 0;
 
     explicit Example(const std::vector<std::string>& args = {}) {
         EnsureApplication();
-        peer.Start("korexample", args);
+        peer = std::make_unique<Peer>("korexample", args);
         PumpUntil([&] { return (window = FindWindow(example::kClassName, nullptr)) != 0; });
     }
     LRESULT Ask(UINT message, WPARAM wParam = 0) { return SendMessage(window, message, wParam, 0); }
@@ -47,26 +48,12 @@ struct Example {
         return PumpUntil([&] { return Ask(example::kPaints) > 0; });
     }
     // The exit status, or -1 when the program does not end.
-    int WaitForEnd() {
-        int status = -1;
-        if (!PumpUntil([&] { return waitpid(peer.pid, &status, WNOHANG) == peer.pid; }))
-            return -1;
-        peer.pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int WaitForEnd() { return peer->Ended() ? peer->ExitCode() : -1; }
 };
 
 QImage WaitForPicture(const char* name) {
     PumpUntil([&] { return QFile::exists(name); });
     return QImage(QString::fromUtf8(name));
-}
-
-std::vector<std::string> BoxLog() {
-    std::vector<std::string> lines;
-    std::ifstream in(getenv("KORVAN_MSGBOX_LOG"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 QRgb SysRgb(int16_t index) {
@@ -170,10 +157,12 @@ TEST(AcceptExample, MenuCommandsShowTheirMessageBoxes) {
     for (const Case& c : cases) {
         ASSERT_TRUE(PostMessage(ex.window, c.message, c.id, 0));
         ++expected;
-        ASSERT_TRUE(PumpUntil([&] { return BoxLog().size() >= expected; })) << c.id;
-        EXPECT_EQ(BoxLog().back(), std::string("Korvan 見本\t") + c.text) << c.id;
+        ASSERT_TRUE(PumpUntil([&] { return testsupport::MessageBoxLog().size() >= expected; }))
+            << c.id;
+        EXPECT_EQ(testsupport::MessageBoxLog().back(), std::string("Korvan 見本\t") + c.text)
+            << c.id;
     }
-    EXPECT_EQ(BoxLog().size(), expected);
+    EXPECT_EQ(testsupport::MessageBoxLog().size(), expected);
 }
 
 // Each menu is opened by what a click would post; while it is open the program still answers
@@ -207,7 +196,7 @@ TEST(AcceptExample, MenusOpenAndTheProgramKeepsAnswering) {
             for (int x = 0; x < menu.width(); ++x)
                 dark += Dark(menu.pixel(x, y));
         EXPECT_GT(dark, 50) << c.what; // the items' texts
-        ex.peer.Kill();
+        ex.peer->Kill();
         EXPECT_EQ(FindWindow(example::kClassName, nullptr), 0) << c.what;
         ++n;
     }

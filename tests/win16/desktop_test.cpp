@@ -1,5 +1,6 @@
 // The desktop directory: where it is made, and the sweep of what dead processes left in it.
 #include "gmem_process.h"
+#include "wait.h"
 #include "win16/desktop.h"
 #include "win16/kernel.h"
 
@@ -42,13 +43,7 @@ std::vector<std::string> Left(const std::string& folder) {
 }
 
 bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return testsupport::WaitFor(done, std::chrono::seconds(30));
 }
 
 // A window peer killed without a chance to clean up, after blocks were left by another.
@@ -138,11 +133,10 @@ TEST_P(DesktopFallback, WithoutARuntimeDirectoryTheUsersCacheHoldsIt) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DesktopFallback,
-                         testing::Values(FallbackCase{"cachehome", "xdg/cache", "home", "xdg/cache"},
-                                         FallbackCase{"home", nullptr, "home", "home/.cache"}),
-                         [](const testing::TestParamInfo<FallbackCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopFallback,
+    testing::Values(FallbackCase{"cachehome", "xdg/cache", "home", "xdg/cache"},
+                    FallbackCase{"home", nullptr, "home", "home/.cache"}),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 } // namespace

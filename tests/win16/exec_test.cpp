@@ -1,4 +1,5 @@
 // Program start: command-line words, program lookup, error codes, detached children.
+#include "wait.h"
 #include "win16/kernel.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,7 @@ namespace {
 
 // Waits for a file that a started program writes; a generous bound, not a measurement.
 bool WaitForFile(const std::string& path) {
-    for (int i = 0; i < 3000; ++i) {
-        if (fs::exists(path))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return testsupport::WaitFor([&] { return fs::exists(path); }, std::chrono::seconds(30));
 }
 
 std::vector<std::string> Lines(const std::string& path) {

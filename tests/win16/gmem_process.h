@@ -1,6 +1,8 @@
 // Starting peer programs from a test and talking to them through pipes.
 #pragma once
 
+#include "process.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,19 +21,12 @@ class Process {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
             std::abort();
-        m_pid = fork();
-        if (m_pid == 0) {
+        m_pid = testsupport::StartChild(std::move(args), [&] {
             dup2(in[0], 0);
             dup2(out[1], 1);
             for (const std::string& e : env)
                 putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        });
         close(in[0]);
         close(out[1]);
         m_in = in[1];

@@ -74,8 +74,7 @@ TEST(MessageAcrossProcesses, ASendWhoseHandlerSendsBackIsAnswered) {
         *r = l * 2;
         return m == kAnswer;
     };
-    Peer peer;
-    peer.Start("message_peer", {"answering"});
+    Peer peer("message_peer", {"answering"});
     HWND other = WaitForPeer("answering");
     ASSERT_NE(other, 0);
     EXPECT_NE(other, self);
@@ -92,8 +91,7 @@ TEST(MessageAcrossProcesses, ASendWhoseHandlerSendsBackIsAnswered) {
 
 TEST(MessageAcrossProcesses, APostedMessageComesBackThroughTheQueue) {
     HWND self = MakeWindow();
-    Peer peer;
-    peer.Start("message_peer", {"posting"});
+    Peer peer("message_peer", {"posting"});
     HWND other = WaitForPeer("posting");
     ASSERT_NE(other, 0);
     Log().clear();
@@ -102,8 +100,7 @@ TEST(MessageAcrossProcesses, APostedMessageComesBackThroughTheQueue) {
 }
 
 TEST(MessageAcrossProcesses, AKilledProcessLeavesNoWindow) {
-    Peer peer;
-    peer.Start("message_peer", {"doomed"});
+    Peer peer("message_peer", {"doomed"});
     HWND other = WaitForPeer("doomed");
     ASSERT_NE(other, 0);
     peer.Kill();
@@ -114,13 +111,11 @@ TEST(MessageAcrossProcesses, AKilledProcessLeavesNoWindow) {
 }
 
 TEST(MessageAcrossProcesses, APeerDyingDuringASendReturnsZero) {
-    Peer peer;
-    peer.Start("message_peer", {"dying"});
+    Peer peer("message_peer", {"dying"});
     HWND other = WaitForPeer("dying");
     ASSERT_NE(other, 0);
     EXPECT_EQ(SendMessage(other, kDie, 0, 0), 0);
-    waitpid(peer.pid, nullptr, 0);
-    peer.pid = -1;
+    peer.Wait();
     EXPECT_FALSE(IsWindow(other));
 }
 
@@ -131,15 +126,14 @@ TEST(MessageAcrossProcesses, AStoppedPeerIsGivenUpOnAndAnswersAgainWhenItGoesOn)
         *r = l * 2;
         return m == kAnswer;
     };
-    Peer peer;
-    peer.Start("message_peer", {"stopped"});
+    Peer peer("message_peer", {"stopped"});
     HWND other = WaitForPeer("stopped");
     ASSERT_NE(other, 0);
     ASSERT_EQ(SendMessage(other, kAskBack, self, 5), 11) << "answers while it runs";
-    kill(peer.pid, SIGSTOP);
+    kill(peer.Pid(), SIGSTOP);
     EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 0) << "a hung peer must not block the sender";
     EXPECT_TRUE(IsWindow(other)) << "a stopped process is still alive";
-    kill(peer.pid, SIGCONT);
+    kill(peer.Pid(), SIGCONT);
     // The late answer to the abandoned send must not be taken for the next one's.
     EXPECT_EQ(SendMessage(other, kAskBack, self, 20), 41);
     Hook() = nullptr;
@@ -151,10 +145,9 @@ TEST(MessageAcrossProcesses, ALaterInstanceThatSkipsRegistrationStillCreatesItsW
         *r = l;
         return m == kAnswer;
     };
-    Peer first, second;
-    first.Start("message_peer", {"first"});
+    Peer first("message_peer", {"first"});
     ASSERT_NE(WaitForPeer("first"), 0);
-    second.Start("message_peer", {"--skip-register", "second"});
+    Peer second("message_peer", {"--skip-register", "second"});
     HWND other = WaitForPeer("second");
     ASSERT_NE(other, 0);
     EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 6); // its procedure runs
@@ -162,8 +155,7 @@ TEST(MessageAcrossProcesses, ALaterInstanceThatSkipsRegistrationStillCreatesItsW
 }
 
 TEST(MessageAcrossProcesses, MessagesCarryingPointersAreRefusedNotFollowed) {
-    Peer peer;
-    peer.Start("message_peer", {"guarded"});
+    Peer peer("message_peer", {"guarded"});
     HWND other = WaitForPeer("guarded");
     ASSERT_NE(other, 0);
     // An address in the sender means nothing in the receiver: following it would crash it.
@@ -174,8 +166,7 @@ TEST(MessageAcrossProcesses, MessagesCarryingPointersAreRefusedNotFollowed) {
     char title[16] = {};
     GetWindowText(other, title, sizeof title);
     EXPECT_STREQ(title, "guarded");
-    int status = 0;
-    EXPECT_EQ(waitpid(peer.pid, &status, WNOHANG), 0); // still running
+    EXPECT_FALSE(peer.Wait(std::chrono::milliseconds(0))); // still running
 }
 
 TEST(MessageAcrossProcesses, AScreenSaverIsRecognisedByItsModuleAndClosed) {
@@ -183,12 +174,7 @@ TEST(MessageAcrossProcesses, AScreenSaverIsRecognisedByItsModuleAndClosed) {
     namespace fs = std::filesystem;
     const fs::path saver = fs::current_path() / "SAVER.SCR";
     fs::copy_file(fs::path(PEER_DIR) / "message_peer", saver);
-    Peer peer;
-    peer.pid = fork();
-    if (peer.pid == 0) {
-        execl(saver.c_str(), saver.c_str(), "--visible", "saver", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    testsupport::Process peer({saver.string(), "--visible", "saver"});
     const HWND saverWindow = WaitForPeer("saver");
     ASSERT_NE(saverWindow, 0);
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(saverWindow); }));
@@ -200,16 +186,13 @@ TEST(MessageAcrossProcesses, AScreenSaverIsRecognisedByItsModuleAndClosed) {
     ASSERT_GT(GetModuleFileName(instance, module, sizeof module), 4);
     EXPECT_STREQ(module + std::strlen(module) - 4, ".SCR");
     SendMessage(under, WM_CLOSE, 0, 0);
-    int status = -1;
-    EXPECT_TRUE(PumpUntil([&] { return waitpid(peer.pid, &status, WNOHANG) == peer.pid; }));
-    peer.pid = -1;
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(peer.Wait(std::chrono::milliseconds(15000), PumpMessages));
+    EXPECT_EQ(peer.Status(), 0);
     EXPECT_FALSE(IsWindow(under));
 }
 
 TEST(MessageAcrossProcesses, FindWindowMatchesClassWithoutRegardToCase) {
-    Peer peer;
-    peer.Start("message_peer", {"cased"});
+    Peer peer("message_peer", {"cased"});
     HWND other = WaitForPeer("cased");
     ASSERT_NE(other, 0);
     EXPECT_EQ(FindWindow("peerclass", nullptr), other);

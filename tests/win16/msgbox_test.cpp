@@ -1,5 +1,6 @@
 // Message boxes: the log that replaces them in tests, and the real modal box under offscreen:
 // its buttons and keys, its layout, its icon, and what it disables while it runs.
+#include "msgbox_log.h"
 #include "menu_support.h"
 #include "win16/codepage.h"
 #include "win16/dialogs.h"
@@ -20,13 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadLog() {
-    std::ifstream in(std::getenv("KORVAN_MSGBOX_LOG"), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(MessageBoxLog, AppendsOneLinePerBoxAndAnswersWithTheDefaultButton) {
     ASSERT_NE(std::getenv("KORVAN_MSGBOX_LOG"), nullptr);
@@ -61,7 +55,7 @@ TEST(MessageBoxLog, AppendsOneLinePerBoxAndAnswersWithTheDefaultButton) {
         EXPECT_EQ(MessageBox(0, text.c_str(), c.caption ? caption.c_str() : nullptr, c.type),
                   c.result);
         expected += c.line;
-        EXPECT_EQ(ReadLog(), expected);
+        EXPECT_EQ(testsupport::MessageBoxText(), expected);
     }
 }
 

@@ -108,8 +108,7 @@ TEST(Timer, KeepsFiringInsideANestedMessageLoop) {
 TEST(Timer, ASendFromAnotherProcessIsServedInsideAModalLoop) {
     HWND h = MakeWindow();
     Log().clear();
-    Peer peer;
-    peer.Start("message_peer", {"modal"});
+    Peer peer("message_peer", {"modal"});
     HWND other = 0;
     ASSERT_TRUE(PumpUntil([&] { return (other = FindWindow("PeerClass", "modal")) != 0; }));
     ASSERT_EQ(SendMessage(other, kSendLater, h, 0), 1);

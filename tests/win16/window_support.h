@@ -5,15 +5,15 @@
 #include "win16/program.h"
 #include "win16/user.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "process.h"
+#include "wait.h"
 
-#include <csignal>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace wintest {
@@ -80,47 +80,37 @@ inline const char* TestClass(UINT style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS) 
     return "WinTestClass";
 }
 
-// Dispatches messages until done() holds; gives up after a generous limit so a fault fails
-// the test instead of hanging it.
-inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        MSG msg;
-        if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        } else {
-            QThread::msleep(1);
-        }
+// Dispatches what is queued for this process.
+inline void PumpMessages() {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
     }
-    return true;
+}
+
+// Dispatches messages until done() holds; gives up after a generous limit so a fault fails
+// the test instead of hanging it. It looks every millisecond: a window that lives briefly is
+// still seen.
+inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 15000) {
+    return testsupport::WaitFor(done, std::chrono::milliseconds(limitMs), PumpMessages,
+                                std::chrono::milliseconds(1));
 }
 
 // A peer program from PEER_DIR on this test's desktop.
-struct Peer {
-    pid_t pid = -1;
-    ~Peer() { Kill(); }
-    void Start(const std::string& name, const std::vector<std::string>& args) {
-        const std::string path = std::string(PEER_DIR) + "/" + name;
-        pid = fork();
-        if (pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(path.c_str())};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(path.c_str(), argv.data());
-            _exit(127);
-        }
+struct Peer : testsupport::Process {
+    Peer(const std::string& name, std::vector<std::string> args)
+        : Process(WithPath(std::string(PEER_DIR) + "/" + name, std::move(args))) {}
+    // Waits for its end, dispatching messages meanwhile.
+    bool Ended(int limitMs = 15000) {
+        return Wait(std::chrono::milliseconds(limitMs), PumpMessages);
     }
-    void Kill() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
+
+  private:
+    static std::vector<std::string> WithPath(const std::string& path,
+                                             std::vector<std::string> args) {
+        args.insert(args.begin(), path);
+        return args;
     }
 };
 
