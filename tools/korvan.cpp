@@ -1,6 +1,7 @@
 // korvan: the one way in: makes the data directory, seeds a welcome job on the very first start
 // and starts the scheduler there.
 #include "jobrecord.h"
+#include "scheduler/SecondStart.h"
 
 #include "win16/codepage.h"
 #include "win16/program.h"
@@ -78,7 +79,9 @@ std::string ProgramBeside(const char* name) {
 
 int main(int argc, char** argv) {
     Win16RequireDisplay();
-    if (FindWindow("Korva2MainClass", nullptr)) {
+    if (const HWND running = FindWindow("Korva2MainClass", nullptr)) {
+        // The user who starts it again is looking for it.
+        PostMessage(running, scheduler::WM_KOR_SHOWBAR, 0, 0);
         std::fprintf(stderr, "Korvan is already running on this display.\n");
         return 0;
     }
