@@ -14,5 +14,8 @@ BOOL Win16SetToolTip(HWND h, LPCSTR text) {
     if (!w || !w->control)
         return FALSE;
     w->control->setToolTip(text ? QString::fromStdString(win16::Cp932ToUtf8(text)) : QString());
+    // A tool bar is seldom the active window, and its tips are wanted all the same.
+    w->control->setAttribute(Qt::WA_AlwaysShowToolTips);
+    w->control->window()->setAttribute(Qt::WA_AlwaysShowToolTips);
     return TRUE;
 }
