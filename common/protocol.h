@@ -37,6 +37,9 @@ enum : UINT {
     // job file, NUL-terminated; lParam: 0. Result 1 when taken as a new job (its own job
     // file), 0 when not.
     WM_KOR_ADDEDJOB = WM_USER + 120,
+    // The korvan launcher -> scheduler, posted when Korvan is started again: show the running
+    // bar, or its icon, in front of the other windows. wParam, lParam: 0. Result 1.
+    WM_KOR_SHOWBAR = WM_USER + 121,
     // Board -> itself at its start: show the job. wParam: the record handle; lParam: 0.
     WM_KOR_SHOWJOB = WM_USER + 200,
 };

@@ -4,6 +4,7 @@
 #include "common/AppTitle.h"
 #include "scheduler/AddedJob.h"
 #include "scheduler/CSplashDlg.h"
+#include "scheduler/SecondStart.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -33,6 +34,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     if (message == WM_KOR_ADDEDJOB)
         return scheduler::TakeAddedJob(this, wParam);
+    if (message == WM_KOR_SHOWBAR)
+        return scheduler::ShowRunningBar(this);
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -10,6 +10,7 @@
 #include "win16/controls.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
+#include "win16/tooltip.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,10 +25,12 @@ namespace {
 struct ButtonSpec {
     UINT id;
     const char* name; // window text and the stem of its four pictures
+    const char* tip;  // the command, for a newcomer who cannot read the pictures yet
 };
 constexpr ButtonSpec kButtons[] = {
-    {kCmdJob, "JOB"}, {kCmdJobBook, "LIST"}, {kCmdEnvironment, "ENV"}, {kCmdHelp, "HELP"},
-    {kCmdExit, "EXIT"},
+    {kCmdJob, "JOB", "新しい仕事"},       {kCmdJobBook, "LIST", "仕事帳"},
+    {kCmdEnvironment, "ENV", "環境設定"}, {kCmdHelp, "HELP", "ヘルプ"},
+    {kCmdExit, "EXIT", "終了"},
 };
 static_assert(std::size(kButtons) == std::extent_v<decltype(CMainFrame::m_apButton)>);
 
@@ -122,9 +125,11 @@ void CMainFrame::BuildSystemMenu() {
 }
 
 BOOL CMainFrame::CreateButtons() {
-    for (size_t i = 0; i < std::size(kButtons); ++i)
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
         if (!CreateBitmapButton(&m_apButton[i], kButtons[i].id, kButtons[i].name))
             return FALSE;
+        Win16SetToolTip(m_apButton[i]->m_hWnd, SJ(kButtons[i].tip));
+    }
 
     RECT client;
     m_apButton[0]->GetClientRect(&client);

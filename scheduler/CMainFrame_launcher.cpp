@@ -3,6 +3,7 @@
 
 #include "common/AppTitle.h"
 #include "scheduler/CProcComboBox.h"
+#include "scheduler/CommandLine.h"
 #include "win16/codepage.h"
 #include "win16/controls.h"
 #include "win16/kernel.h"
@@ -10,11 +11,41 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // A command line as the profile keeps it: 255 bytes and the zero.
 constexpr int kLineBytes = 256;
+
+// What program start answers for a file that is there but is no program it can run.
+constexpr UINT kNotExecutable = 11;
+
+// The file or folder a line that failed to start with result names, when it is no program but
+// a document for the desktop to open; empty otherwise.
+std::string DocumentOf(const std::string& commandLine, UINT result) {
+    const std::string name = scheduler::FirstWord(commandLine);
+    if (name.empty() || name.find('"') != std::string::npos)
+        return {};
+    const std::string path = win16::SystemPath(name);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return {};
+    const bool program = access(path.c_str(), X_OK) == 0 && result != kNotExecutable;
+    return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !program) ? name : std::string();
+}
+
+// Starts a command line; a document it names is opened by the desktop's default application.
+UINT StartLine(const std::string& commandLine) {
+    const UINT result = WinExec(commandLine.c_str(), SW_SHOW);
+    if (result >= 32)
+        return result;
+    const std::string document = DocumentOf(commandLine, result);
+    if (document.empty())
+        return result;
+    return WinExec(("xdg-open \"" + document + "\"").c_str(), SW_SHOW);
+}
 
 } // namespace
 
@@ -49,7 +80,7 @@ void CMainFrame::OnGo() {
         commandLine = LauncherEntry(selected);
     }
     // The line starts as typed: an upper-cased one would name other files and arguments.
-    const UINT result = WinExec(commandLine.c_str(), SW_SHOW);
+    const UINT result = StartLine(commandLine);
     if (result < 32) {
         char text[kLineBytes + 64];
         std::snprintf(text, sizeof text, SJ("%s の起動に失敗しました  CODE=%d\n"),
@@ -91,9 +122,11 @@ void CMainFrame::OnDropFiles(HDROP hDrop) {
         DragQueryFile(hDrop, i, name, sizeof name);
         if (!name[0])
             continue;
-        RegisterLauncherEntry(name);
+        // A name with blanks stays one word when the entry is started.
+        const std::string entry = scheduler::QuotedWord(name);
+        RegisterLauncherEntry(entry);
         if (first.empty())
-            first = name;
+            first = entry;
     }
     DragFinish(hDrop);
     if (!first.empty())

@@ -1,4 +1,4 @@
-// Scan of the scheduler's command line: debug switch and board directory.
+// Scan of the scheduler's command line (debug switch, board directory) and of launcher lines.
 #include "scheduler/CommandLine.h"
 
 namespace scheduler {
@@ -43,6 +43,28 @@ CommandLineSwitches ScanCommandLine(std::string_view line) {
         if (word == "/D")
             result.debug = true;
     }
+}
+
+std::string FirstWord(std::string_view line) {
+    std::string word;
+    bool quoted = false;
+    std::size_t i = line.find_first_not_of(" \t");
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if ((c == ' ' || c == '\t') && !quoted)
+            break;
+        else
+            word += c;
+    }
+    return word;
+}
+
+std::string QuotedWord(std::string_view name) {
+    if (name.find_first_of(" \t") == std::string_view::npos)
+        return std::string(name);
+    return '"' + std::string(name) + '"';
 }
 
 } // namespace scheduler

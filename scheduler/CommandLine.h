@@ -1,4 +1,5 @@
-// The scheduler's command-line switches "/P <directory>" and "/D", scanned without side effects.
+// The scheduler's command-line switches "/P <directory>" and "/D", and the words of a launcher's
+// command line, scanned without side effects.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +21,12 @@ struct CommandLineSwitches {
 // exactly, so /PX, /p and /d are not switches; the word after "/P" is its directory even when
 // it starts with "/".
 CommandLineSwitches ScanCommandLine(std::string_view commandLine);
+
+// The first word of a command line as program start reads it: up to the first blank outside
+// double quotes, the quotes dropped.
+std::string FirstWord(std::string_view commandLine);
+
+// A file name as one word of a command line: in double quotes when it holds a blank.
+std::string QuotedWord(std::string_view name);
 
 } // namespace scheduler

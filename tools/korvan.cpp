@@ -77,7 +77,9 @@ std::string ProgramBeside(const char* name) {
 
 int main(int argc, char** argv) {
     Win16RequireDisplay();
-    if (FindWindow(kMainClassName, nullptr)) {
+    if (const HWND running = FindWindow(kMainClassName, nullptr)) {
+        // The user who starts it again is looking for it.
+        PostMessage(running, WM_KOR_SHOWBAR, 0, 0);
         std::fprintf(stderr, "Korvan is already running on this display.\n");
         return 0;
     }

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -137,9 +139,9 @@ TEST_F(Launcher, EmptyFieldsAreRefusedWithTheirMessages) {
     ASSERT_NE(bar, 0);
     Type("", 109);
     Type("", 108);
-    EXPECT_EQ(MessageBoxLog(), (std::vector<std::string>{
-                                   "Korvan\tアプリケーション名が設定されていません",
-                                   "Korvan\t起動するｱﾌﾟﾘｹｰｼｮﾝが指定されていません"}));
+    EXPECT_EQ(MessageBoxLog(),
+              (std::vector<std::string>{"Korvan\tアプリケーション名が設定されていません",
+                                        "Korvan\t起動するｱﾌﾟﾘｹｰｼｮﾝが指定されていません"}));
     EXPECT_TRUE(LauncherEntries(bar).empty());
 }
 
@@ -149,8 +151,9 @@ TEST_F(Launcher, DroppedFilesBecomeEntriesAndTheFirstIsSelected) {
     ASSERT_NE(bar, 0);
     DropFiles({"/tmp/Notes 1.txt", "/bin/true", "/tmp/b.sh"});
     ASSERT_TRUE(WaitUntil([&] { return !bar_->drops.empty(); }));
+    // A name with a blank is one word of the command line only in quotes.
     EXPECT_EQ(LauncherEntries(bar),
-              (std::vector<std::string>{"/bin/true", "/tmp/Notes 1.txt", "/tmp/b.sh"}));
+              (std::vector<std::string>{"/bin/true", "\"/tmp/Notes 1.txt\"", "/tmp/b.sh"}));
     EXPECT_EQ(SendDlgItemMessage(bar, 107, CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(DragQueryFile(bar_->drops[0], 0xFFFF, nullptr, 0), 0u) << "the drop is finished";
 }
@@ -178,6 +181,87 @@ TEST_F(Launcher, FilesDroppedWithoutTheLauncherAreRefusedWithABeep) {
     EXPECT_EQ(DragQueryFile(bar_->drops[0], 0xFFFF, nullptr, 0), 0u) << "the drop is finished";
     EXPECT_EQ(g_beeps.size(), 1u);
     EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+// A stand-in for the desktop's opener that notes what it was asked to open.
+class Opener {
+  public:
+    explicit Opener(bool present) {
+        fs::create_directories(dir_);
+        if (present) {
+            std::ofstream(dir_ / "xdg-open")
+                << "#!/bin/sh\necho \"$1\" >> \"" << log_.string() << "\"\n";
+            fs::permissions(dir_ / "xdg-open", fs::perms::owner_all);
+        }
+        const char* path = std::getenv("PATH");
+        old_ = path ? path : "";
+        setenv("PATH", (dir_.string() + ":" + old_).c_str(), 1);
+    }
+    ~Opener() { setenv("PATH", old_.c_str(), 1); }
+    std::vector<std::string> Opened() const {
+        std::vector<std::string> lines;
+        std::ifstream in(log_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+  private:
+    const fs::path dir_ = fs::absolute("opener");
+    const fs::path log_ = fs::absolute("opened.log");
+    std::string old_;
+};
+
+TEST_F(Launcher, GoOpensADocumentOrFolderWithTheDesktopsApplication) {
+    std::ofstream("notes.txt") << "a document\n";
+    fs::create_directories("My Folder");
+    std::ofstream("My Folder/plan 2.txt") << "another\n";
+    const std::string spaced = fs::absolute("My Folder/plan 2.txt").string();
+    const Opener opener(true);
+    const HWND bar = Make();
+    ASSERT_NE(bar, 0);
+    const struct {
+        std::string typed; // empty: the entry a drop selected
+        std::string opened;
+    } cases[] = {
+        {"notes.txt", "notes.txt"},
+        {"notes.txt --ignored", "notes.txt"},
+        {"My\\Folder", ""}, // no such name: the backslash is a separator, the blank splits
+        {"\"My Folder\"", "My Folder"},
+        {"", spaced},
+    };
+    DropFiles({spaced});
+    ASSERT_TRUE(WaitUntil([&] { return !bar_->drops.empty(); }));
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        if (c.typed.empty()) {
+            SendDlgItemMessage(bar, 107, CB_SETCURSEL, 0, 0);
+            SetDlgItemText(bar, 107, "");
+        }
+        Type(c.typed, 108);
+        if (!c.opened.empty())
+            expected.push_back(c.opened);
+        ASSERT_TRUE(WaitUntil([&] { return opener.Opened().size() == expected.size(); }))
+            << c.typed;
+    }
+    EXPECT_EQ(opener.Opened(), expected);
+    const std::vector<std::string> log = MessageBoxLog();
+    ASSERT_EQ(log.size(), 1u) << "only the name that is not there fails";
+    EXPECT_EQ(log[0].rfind("Korvan\tMy\\Folder の起動に失敗しました  CODE=", 0), 0u) << log[0];
+    EXPECT_EQ(LauncherEntries(bar),
+              (std::vector<std::string>{"\"" + spaced + "\"", "notes.txt", "notes.txt --ignored",
+                                        "\"My Folder\""}));
+}
+
+TEST_F(Launcher, ADocumentThatCannotBeOpenedSaysSoAndIsNotRegistered) {
+    std::ofstream("notes.txt") << "a document\n";
+    const Opener opener(false);
+    const HWND bar = Make();
+    ASSERT_NE(bar, 0);
+    Type("notes.txt", 108);
+    EXPECT_EQ(MessageBoxLog(),
+              std::vector<std::string>{"Korvan\tnotes.txt の起動に失敗しました  CODE=2\\n"});
+    EXPECT_TRUE(LauncherEntries(bar).empty());
 }
 
 } // namespace

@@ -38,3 +38,27 @@ TEST(CommandLineTest, Switches) {
         EXPECT_EQ(s.boardDir, c.dir) << c.line;
     }
 }
+
+// The program a launcher line names, read as program start reads it, and a dropped name made
+// one word again.
+TEST(CommandLineTest, FirstWordAndQuotedNames) {
+    const struct {
+        const char* line;
+        const char* first;
+    } lines[] = {
+        {"/usr/bin/xterm -T Notes", "/usr/bin/xterm"},
+        {"  memo.txt", "memo.txt"},
+        {"\"/tmp/My Notes.txt\" -x", "/tmp/My Notes.txt"},
+        {"/tmp/a\" b\"c d", "/tmp/a bc"},
+        {"\tedit\tfile", "edit"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& l : lines)
+        EXPECT_EQ(scheduler::FirstWord(l.line), l.first) << l.line;
+
+    EXPECT_EQ(scheduler::QuotedWord("/tmp/b.sh"), "/tmp/b.sh");
+    EXPECT_EQ(scheduler::QuotedWord("/tmp/Notes 1.txt"), "\"/tmp/Notes 1.txt\"");
+    for (const char* name : {"/tmp/Notes 1.txt", "/tmp/a\tb", "/plain"})
+        EXPECT_EQ(scheduler::FirstWord(scheduler::QuotedWord(name)), name) << name;
+}

@@ -2,6 +2,7 @@
 #include "afx.h"
 #include "bar_support.h"
 #include "scheduler/CMainFrame.h"
+#include "common/protocol.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
 #include "win16/controls.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -341,6 +343,88 @@ TEST_F(BarTest, MinimizingTheBarMakesTheIconTheNextStart) {
     EXPECT_TRUE(IsIconic(bar->m_hWnd));
     EXPECT_EQ(GETPROFILEICONIC(), 1);
     EXPECT_EQ(GetMenuState(menu, 111, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    bar->DestroyWindow();
+}
+
+// The tips the bar's Qt widgets show while the pointer rests on them, from left to right.
+std::vector<std::string> TipsShown() {
+    QWidget* frame = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Korvan" && w->isVisible())
+            frame = w;
+    std::vector<std::pair<int, std::string>> tips;
+    if (frame)
+        for (QWidget* w : frame->findChildren<QWidget*>())
+            if (w->isVisible() && !w->toolTip().isEmpty())
+                tips.emplace_back(w->x(), w->toolTip().toStdString());
+    std::sort(tips.begin(), tips.end());
+    std::vector<std::string> texts;
+    for (const auto& tip : tips)
+        texts.push_back(tip.second);
+    return texts;
+}
+
+TEST_F(BarTest, EachButtonShowsItsCommandAsATip) {
+    for (int launcher : {0, 1}) {
+        SETPROFILERANCHA(int16_t(launcher));
+        CMainFrame* bar = MakeBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(TipsShown(),
+                  (std::vector<std::string>{"新しい仕事", "仕事帳", "環境設定", "ヘルプ", "終了"}))
+            << "launcher " << launcher;
+        // Rebuilt by the environment dialog, the buttons keep them.
+        bar->DestroyButtons();
+        ASSERT_TRUE(bar->CreateButtons());
+        EXPECT_EQ(TipsShown().size(), 5u) << "launcher " << launcher;
+        bar->DestroyWindow();
+    }
+}
+
+// A plain window of another kind, to stand over the bar.
+HWND PlainWindow(const char* title, DWORD style, HWND owner = 0) {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = AfxGetInstanceHandle();
+        wc.lpszClassName = "BarTestPlain";
+        return RegisterClass(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindow("BarTestPlain", title, style | WS_VISIBLE, 0, 0, 300, 300, owner, 0,
+                        AfxGetInstanceHandle(), nullptr);
+}
+
+// Korvan started again: the bar, or its icon, comes up from under another window, and a
+// modal dialog of ours that is open stays above it.
+TEST_F(BarTest, ASecondStartBringsTheBarOrItsIconToTheFront) {
+    for (bool icon : {false, true}) {
+        SCOPED_TRACE(icon ? "icon" : "bar");
+        SETPROFILEICONIC(0);
+        CMainFrame* bar = MakeBar(icon ? kBarStyle | WS_MINIMIZE : kBarStyle);
+        ASSERT_NE(bar, nullptr);
+        const HWND other = PlainWindow("other", WS_OVERLAPPED);
+        SetActiveWindow(other);
+        ASSERT_EQ(GetTopWindow(0), other);
+        EXPECT_EQ(SendMessage(bar->m_hWnd, WM_KOR_SHOWBAR, 0, 0), 1);
+        EXPECT_EQ(GetTopWindow(0), bar->m_hWnd);
+        EXPECT_EQ(GetActiveWindow(), bar->m_hWnd);
+        EXPECT_EQ(IsIconic(bar->m_hWnd), icon ? TRUE : FALSE) << "restoring the icon is a new job";
+        DestroyWindow(other);
+        bar->DestroyWindow();
+    }
+    CMainFrame* bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    const HWND dialog = PlainWindow("dialog", WS_POPUP, bar->m_hWnd);
+    const HWND other = PlainWindow("other", WS_OVERLAPPED);
+    EnableWindow(bar->m_hWnd, FALSE); // as the dialog's modal loop holds it
+    SetActiveWindow(dialog);
+    BringWindowToTop(other);
+    SendMessage(bar->m_hWnd, WM_KOR_SHOWBAR, 0, 0);
+    EXPECT_EQ(GetTopWindow(0), dialog);
+    EXPECT_EQ(GetNextWindow(dialog, GW_HWNDNEXT), bar->m_hWnd);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    DestroyWindow(other);
+    DestroyWindow(dialog);
     bar->DestroyWindow();
 }
 

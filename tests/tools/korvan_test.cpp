@@ -2,6 +2,7 @@
 // and how it was started; and every program's one sentence without a display.
 #include "jobrecord.h"
 #include "run_program.h"
+#include "common/protocol.h"
 
 #include "win16/codepage.h"
 #include "win16/program.h"
@@ -12,10 +13,13 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+int g_showBar = 0; // the running scheduler's requests to show its bar
 
 const char kNoDisplay[] =
     "Korvan needs a display: start it from a desktop session, or under xvfb-run.\n";
@@ -122,7 +126,11 @@ TEST_F(Launcher, SaysKorvanIsAlreadyRunningAndEndsWell) {
     LPSTR cmdLine = nullptr;
     Win16InitProgram(1, argv, &self, &previous, &cmdLine);
     WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
+    wc.lpfnWndProc = [](HWND h, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_KOR_SHOWBAR)
+            ++g_showBar;
+        return DefWindowProc(h, message, wParam, lParam);
+    };
     wc.hInstance = self;
     wc.lpszClassName = "Korva2MainClass";
     ASSERT_NE(RegisterClass(&wc), 0);
@@ -133,6 +141,14 @@ TEST_F(Launcher, SaysKorvanIsAlreadyRunningAndEndsWell) {
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err, "Korvan is already running on this display.\n");
     EXPECT_FALSE(fs::exists(started_)); // no second scheduler
+    // The running scheduler is asked to show its bar, once.
+    for (int i = 0; i < 200 && !g_showBar; ++i) {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        usleep(10000);
+    }
+    EXPECT_EQ(g_showBar, 1);
 }
 
 // Without a display every program says so in one sentence instead of aborting in the windowing.

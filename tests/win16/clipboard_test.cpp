@@ -1,13 +1,18 @@
-// The clipboard: blocks handed over as CF_TEXT, the desktop's clipboard in Unicode.
+// The clipboard: blocks handed over as CF_TEXT, the desktop's clipboard (and primary selection)
+// in Unicode, and the text that outlives the program that copied it.
 #include "menu_support.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
+
+#include "run_program.h"
+#include "window_support.h"
 
 #include <QClipboard>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/wait.h>
 #include <string>
 
 namespace {
@@ -48,6 +53,9 @@ TEST_F(Clipboard, TheDesktopReceivesJapaneseTextAsUnicode) {
     EXPECT_TRUE(CloseClipboard());
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(utf8));
+    if (QGuiApplication::clipboard()->supportsSelection())
+        EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection),
+                  QString::fromUtf8(utf8));
     EXPECT_EQ(GetClipboardOwner(), window);
     ASSERT_TRUE(OpenClipboard(window));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
@@ -87,6 +95,24 @@ TEST_F(Clipboard, NothingWorksWhileItIsClosed) {
     EXPECT_FALSE(CloseClipboard());
     EXPECT_EQ(BlockText(block), "kept") << "a refused block stays the caller's";
     GlobalFree(block);
+}
+
+// A program that copied a text and ended leaves it with another process of the desktop, which
+// gives it to those who paste.
+TEST_F(Clipboard, TheTextOutlivesTheProgramThatCopiedIt) {
+    const std::string utf8 = "TO:KOR00000\n障害報告\n/E";
+    const pid_t peer = spawntest::Start({std::string(PEER_DIR) + "/clipboard_peer", utf8},
+                                        spawntest::Environment({}), "peer");
+    ASSERT_GT(peer, 0);
+    int status = -1;
+    ASSERT_TRUE(wintest::PumpUntil([&] { return waitpid(peer, &status, WNOHANG) == peer; }));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << spawntest::Slurp("peer.err");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), utf8);
+    ASSERT_TRUE(OpenClipboard(window));
+    const HANDLE block = GetClipboardData(CF_TEXT);
+    EXPECT_EQ(win16::Cp932ToUtf8(BlockText(block)), utf8);
+    CloseClipboard();
+    EXPECT_EQ(GetClipboardOwner(), 0) << "no window of ours copied it";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The non-client frame (win16/user/frame.cpp): caption and boxes where the metrics say, the
-// minimize box, the icon's double-click and its hidden controls, moving by hand, files dropped
-// on a window.
+// minimize box, the icon's double-click and its hidden controls, moving and sizing by hand,
+// files dropped on a window.
 #include "window_support.h"
 
 #include "../../win16/user/controls_private.h"
@@ -327,6 +327,121 @@ TEST(Frame, AWindowMovedByHandKeepsItsCaptionOnTheScreen) {
         Mouse(w, QEvent::MouseButtonRelease, c.to + grab);
         EXPECT_EQ(WindowAt(h), c.at) << c.to.x() << "," << c.to.y();
     }
+}
+
+QRect WindowRectOf(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+// Without a window manager a border drag sizes the window by the edges it took, down to the
+// smallest size a window can be tracked to, and the program hears of each new size.
+TEST(Frame, ABorderDragSizesTheWindowByTheEdgesItHolds) {
+    const int minWidth = GetSystemMetrics(SM_CXMINTRACK);
+    const int minHeight = GetSystemMetrics(SM_CYMINTRACK);
+    const struct {
+        QPoint grab; // a point of the frame, in the window
+        QPoint by;   // how far the pointer goes
+        QRect after;
+    } cases[] = {
+        {{238, 45}, {40, 10}, QRect(30, 30, 280, 90)},                   // right
+        {{120, 1}, {15, -20}, QRect(30, 10, 240, 110)},                  // top
+        {{1, 88}, {-20, 30}, QRect(10, 30, 260, 120)},                   // bottom left
+        {{238, 88}, {-1000, -1000}, QRect(30, 30, minWidth, minHeight)}, // bottom right
+        {{1, 1}, {1000, 1000}, QRect(270 - minWidth, 120 - minHeight, minWidth, minHeight)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grab.x() * 1000 + c.grab.y());
+        HWND h = MakeBoard("border");
+        QWidget* w = WidgetFor("border");
+        const QPoint grab = QPoint(30, 30) + c.grab;
+        Log().clear();
+        Mouse(w, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        Mouse(w, QEvent::MouseMove, grab + c.by / 2, Qt::LeftButton);
+        Mouse(w, QEvent::MouseMove, grab + c.by, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, grab + c.by);
+        EXPECT_EQ(WindowRectOf(h), c.after);
+        Mouse(w, QEvent::MouseMove, grab + c.by + QPoint(30, 30));
+        EXPECT_EQ(WindowRectOf(h), c.after) << "over once the button is let go";
+        RECT client;
+        GetClientRect(h, &client);
+        LPARAM lastSize = -1;
+        for (const Seen& seen : Log())
+            if (seen.window == h && seen.message == WM_SIZE)
+                lastSize = seen.lParam;
+        EXPECT_EQ(lastSize, MAKELPARAM(client.right, client.bottom));
+        DestroyWindow(h);
+    }
+}
+
+// The system menu's size: the first arrow of a direction picks its edge, the next ones move it
+// with the pointer; Escape puts the window back, Enter or a click keeps it; the pointer leaving
+// the window takes the edge it crossed.
+TEST(Frame, TheMenusSizeTakesAnEdgeByTheArrowsAndEndsOrGoesBack) {
+    HWND h = MakeBoard("menu size");
+    QWidget* w = WidgetFor("menu size");
+    const QRect start(30, 30, 240, 90);
+    const int step = 8;
+    SendMessage(h, WM_SYSCOMMAND, SC_SIZE, 0);
+    EXPECT_EQ(QCursor::pos(), start.center());
+    const struct {
+        int key;
+        QRect after;
+        QPoint pointer; // where the pointer holds the edges
+    } keys[] = {
+        {Qt::Key_Right, start, {start.right(), start.center().y()}},
+        {Qt::Key_Right, start.adjusted(0, 0, step, 0), {start.right() + step, start.center().y()}},
+        {Qt::Key_Up, start.adjusted(0, 0, step, 0), {start.right() + step, start.top()}},
+        {Qt::Key_Up, start.adjusted(0, -step, step, 0), {start.right() + step, start.top() - step}},
+        {Qt::Key_Left, start.adjusted(0, -step, 0, 0), {start.right(), start.top() - step}},
+        {Qt::Key_Down, start, {start.right(), start.top()}},
+    };
+    for (const auto& k : keys) {
+        Key(w, k.key);
+        EXPECT_EQ(WindowRectOf(h), k.after) << k.key;
+        EXPECT_EQ(QCursor::pos(), k.pointer) << k.key;
+    }
+    Key(w, Qt::Key_Right);
+    ASSERT_NE(WindowRectOf(h), start);
+    Key(w, Qt::Key_Escape);
+    EXPECT_EQ(WindowRectOf(h), start);
+    Key(w, Qt::Key_Right);
+    EXPECT_EQ(WindowRectOf(h), start) << "over";
+    PumpUntil([] { return false; }, 30); // that arrow reaches the window as keys
+
+    const struct {
+        int key; // 0: a click ends
+        QPoint to;
+        QRect after;
+    } ends[] = {{Qt::Key_Return, {10, start.center().y()}, QRect(10, 30, 260, 90)},
+                {0, {10, 200}, QRect(10, 30, 260, 171)}};
+    for (const auto& e : ends) {
+        SendMessage(h, WM_SYSCOMMAND, SC_SIZE, 0);
+        Mouse(w, QEvent::MouseMove, e.to);
+        EXPECT_EQ(WindowRectOf(h), e.after) << e.key;
+        Log().clear();
+        if (e.key) {
+            Key(w, e.key);
+        } else {
+            Mouse(w, QEvent::MouseButtonPress, e.to, Qt::LeftButton);
+            Mouse(w, QEvent::MouseButtonRelease, e.to);
+        }
+        Mouse(w, QEvent::MouseMove, e.to + QPoint(50, 50));
+        EXPECT_EQ(WindowRectOf(h), e.after) << e.key;
+        PumpUntil([] { return false; }, 30);
+        EXPECT_TRUE(Messages(h, {WM_KEYUP, WM_LBUTTONUP, WM_CHAR}).empty()) << e.key;
+    }
+}
+
+TEST(Frame, AWindowWithoutASizingBorderIsNotSized) {
+    HWND h = CreateWindow(TestClass(), "fixed", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 30, 30, 240,
+                          90, 0, 0, Instance(), nullptr);
+    QWidget* w = WidgetFor("fixed");
+    SendMessage(h, WM_SYSCOMMAND, SC_SIZE, 0);
+    Key(w, Qt::Key_Right);
+    Key(w, Qt::Key_Right);
+    EXPECT_EQ(WindowRectOf(h), QRect(30, 30, 240, 90));
 }
 
 TEST(Frame, AnIconMovedByTheMenuStaysWholeOnTheScreenWhereItWasPut) {

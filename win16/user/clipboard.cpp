@@ -1,14 +1,17 @@
-// The clipboard: CF_TEXT blocks handed over by the program, shown to the desktop as Unicode.
+// The clipboard: CF_TEXT blocks handed over by the program, shown to the desktop as Unicode (also
+// as the primary selection), and kept by another process of the desktop when the program ends.
 #include "user_private.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -66,6 +69,64 @@ std::string BlockText(HGLOBAL block) {
 
 } // namespace
 
+namespace win16::user {
+
+void HandOverClipboard() {
+    State& s = Clip();
+    if (s.published.isEmpty() || !QCoreApplication::instance())
+        return;
+    QClipboard* desktop = Desktop();
+    LPARAM modes = 0;
+    if (desktop->ownsClipboard() || desktop->text() == s.published)
+        modes |= kHandClipboard;
+    if (desktop->supportsSelection() && desktop->ownsSelection() &&
+        desktop->text(QClipboard::Selection) == s.published)
+        modes |= kHandSelection;
+    const std::string text = win16::Utf8ToCp932(s.published.toStdString());
+    s.published.clear();
+    if (!modes)
+        return;
+    const HGLOBAL block =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
+    char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+    if (!p) {
+        GlobalFree(block);
+        return;
+    }
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    // Any other process of the desktop will do; the one that takes it hands it on in turn.
+    std::set<std::string> asked;
+    for (const DirectoryEntry& e : LiveEntries()) {
+        if (e.parent || e.owner == ProcessToken() || !asked.insert(e.owner).second)
+            continue;
+        bool delivered = false;
+        if (SendRemote(e, kClipboardHandOver, WPARAM(block), modes, &delivered) == 1 && delivered)
+            break;
+    }
+    GlobalFree(block);
+}
+
+LRESULT TakeHandedClipboard(HGLOBAL block, LPARAM modes) {
+    State& s = Clip();
+    const std::string text = BlockText(block);
+    if (s.open || text.empty())
+        return 0;
+    const QString unicode = QString::fromStdString(win16::Cp932ToUtf8(text));
+    if (modes & kHandClipboard) {
+        while (!s.held.empty())
+            ReleaseHeld(s.held.begin()->first);
+        s.owner = 0;
+        s.published = unicode;
+        Desktop()->setText(unicode);
+    }
+    if ((modes & kHandSelection) && Desktop()->supportsSelection())
+        Desktop()->setText(unicode, QClipboard::Selection);
+    return 1;
+}
+
+} // namespace win16::user
+
 // OpenClipboard: fails while the clipboard is already open.
 BOOL OpenClipboard(HWND owner) {
     State& s = Clip();
@@ -113,6 +174,9 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
             return 0;
         s.published = QString::fromStdString(win16::Cp932ToUtf8(BlockText(data)));
         Desktop()->setText(s.published);
+        // X11 users paste with the middle button as often as with the keys.
+        if (Desktop()->supportsSelection())
+            Desktop()->setText(s.published, QClipboard::Selection);
     } else {
         qCDebug(lcClipboard) << "stub: format" << format << "stays inside this process";
     }

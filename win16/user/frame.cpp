@@ -304,10 +304,8 @@ void StartSystemMove(HWND h) {
 }
 
 void StartSystemSize(HWND h) {
-    FrameWidget* frame = FrameOf(h);
-    if (!frame || !frame->windowHandle() ||
-        !frame->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge))
-        qCDebug(lcUser) << "stub: sizing without a window manager";
+    if (FrameWidget* frame = FrameOf(h))
+        frame->StartSize(nullptr, HTNOWHERE);
 }
 
 void OpenSystemMenu(HWND h) {

@@ -54,6 +54,27 @@ Qt::Edges EdgesOf(int hit) {
     }
 }
 
+// The point of r on the edges held, the middle of r along a direction none is held in.
+QPoint EdgePoint(const QRect& r, Qt::Edges edges) {
+    const int x = (edges & Qt::LeftEdge)    ? r.left()
+                  : (edges & Qt::RightEdge) ? r.right()
+                                            : r.center().x();
+    const int y = (edges & Qt::TopEdge)      ? r.top()
+                  : (edges & Qt::BottomEdge) ? r.bottom()
+                                             : r.center().y();
+    return QPoint(x, y);
+}
+
+Qt::CursorShape SizeCursor(Qt::Edges edges) {
+    const bool across = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool along = edges & (Qt::TopEdge | Qt::BottomEdge);
+    if (across && along)
+        return (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge))
+                   ? Qt::SizeFDiagCursor
+                   : Qt::SizeBDiagCursor;
+    return across ? Qt::SizeHorCursor : along ? Qt::SizeVerCursor : Qt::SizeAllCursor;
+}
+
 // The deepest visible child under a point of w's client area; point becomes its client point.
 HWND TargetAt(HWND h, QPoint* point) {
     const Window* w = Find(h);
@@ -183,8 +204,10 @@ void FrameWidget::mousePressEvent(QMouseEvent* event) {
     else if (hit == HTCAPTION) {
         const QPoint grab = event->position().toPoint();
         StartMove(&grab);
-    } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && windowHandle())
-        windowHandle()->startSystemResize(EdgesOf(hit));
+    } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        const QPoint grab = event->globalPosition().toPoint();
+        StartSize(&grab, hit);
+    }
 }
 
 void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -194,7 +217,8 @@ void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (moving_ == Move::Drag && event->button() == Qt::LeftButton)
         EndMove(true);
-    if (moving_ != Move::None || pressed_ == HTCAPTION) {
+    if (moving_ != Move::None || pressed_ == HTCAPTION ||
+        (pressed_ >= HTLEFT && pressed_ <= HTBOTTOMRIGHT)) {
         pressed_ = HTNOWHERE;
         return;
     }
@@ -233,7 +257,10 @@ void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FrameWidget::mouseMoveEvent(QMouseEvent* event) {
     if (moving_ != Move::None) {
-        MoveTo(event->globalPosition().toPoint() - moveGrab_);
+        if (sizing_)
+            SizeTo(event->globalPosition().toPoint());
+        else
+            MoveTo(event->globalPosition().toPoint() - moveGrab_);
         return;
     }
     Window* w = Find(window_);
@@ -247,6 +274,10 @@ void FrameWidget::keyPressEvent(QKeyEvent* event) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             EndMove(key != Qt::Key_Escape);
             swallowKey_ = key;
+            return;
+        }
+        if (sizing_) {
+            SizeByKey(key);
             return;
         }
         const QPoint step = key == Qt::Key_Left    ? QPoint(-kKeyStep, 0)
@@ -308,7 +339,9 @@ void FrameWidget::StartMove(const QPoint* grab) {
     Window* w = Find(window_);
     if (!w || !isVisible() || moving_ != Move::None)
         return;
-    if (windowHandle() && windowHandle()->startSystemMove())
+    // From the menu the keyboard moves it; a drag holds it with the button.
+    if (grab ? windowHandle() && windowHandle()->startSystemMove()
+             : HandKeyboardMoveToManager(this, false))
         return;
     if (grab) {
         moveGrab_ = *grab;
@@ -322,6 +355,93 @@ void FrameWidget::StartMove(const QPoint* grab) {
     moveStart_ = pos();
     grabMouse(Qt::SizeAllCursor);
     grabKeyboard();
+}
+
+void FrameWidget::StartSize(const QPoint* grab, int hit) {
+    Window* w = Find(window_);
+    if (!w || !isVisible() || moving_ != Move::None || IsMinimized(*w) ||
+        !(w->style & WS_THICKFRAME))
+        return;
+    if (grab ? windowHandle() && windowHandle()->startSystemResize(EdgesOf(hit))
+             : HandKeyboardMoveToManager(this, true))
+        return;
+    sizing_ = true;
+    sizeStart_ = geometry();
+    moving_ = grab ? Move::Drag : Move::Click;
+    if (grab) {
+        HoldEdges(EdgesOf(hit), *grab);
+    } else {
+        HoldEdges({}, geometry().center());
+        QCursor::setPos(sizeGrab_);
+    }
+    grabMouse(SizeCursor(edges_));
+    grabKeyboard();
+}
+
+void FrameWidget::HoldEdges(Qt::Edges edges, QPoint grab) {
+    edges_ = edges;
+    sizeFrom_ = geometry();
+    sizeGrab_ = grab;
+    if (moving_ != Move::None)
+        grabMouse(SizeCursor(edges_));
+}
+
+void FrameWidget::SizeTo(QPoint pointer) {
+    const QPoint d = pointer - sizeGrab_;
+    const int minWidth = GetSystemMetrics(SM_CXMINTRACK);
+    const int minHeight = GetSystemMetrics(SM_CYMINTRACK);
+    QRect r = sizeFrom_;
+    if (edges_ & Qt::LeftEdge)
+        r.setLeft(std::min(sizeFrom_.left() + d.x(), sizeFrom_.right() + 1 - minWidth));
+    if (edges_ & Qt::RightEdge)
+        r.setRight(std::max(sizeFrom_.right() + d.x(), sizeFrom_.left() + minWidth - 1));
+    if (edges_ & Qt::TopEdge)
+        r.setTop(std::min(sizeFrom_.top() + d.y(), sizeFrom_.bottom() + 1 - minHeight));
+    if (edges_ & Qt::BottomEdge)
+        r.setBottom(std::max(sizeFrom_.bottom() + d.y(), sizeFrom_.top() + minHeight - 1));
+    if (r != geometry())
+        setGeometry(r);
+    if (moving_ != Move::Click)
+        return;
+    // Sizing from the menu: the pointer leaving the window takes the edges it crossed.
+    Qt::Edges crossed;
+    QPoint grab = pointer;
+    if (!(edges_ & (Qt::LeftEdge | Qt::RightEdge)) &&
+        (pointer.x() < r.left() || pointer.x() > r.right())) {
+        crossed |= pointer.x() < r.left() ? Qt::LeftEdge : Qt::RightEdge;
+        grab.setX(pointer.x() < r.left() ? r.left() : r.right());
+    }
+    if (!(edges_ & (Qt::TopEdge | Qt::BottomEdge)) &&
+        (pointer.y() < r.top() || pointer.y() > r.bottom())) {
+        crossed |= pointer.y() < r.top() ? Qt::TopEdge : Qt::BottomEdge;
+        grab.setY(pointer.y() < r.top() ? r.top() : r.bottom());
+    }
+    if (crossed) {
+        HoldEdges(edges_ | crossed, grab);
+        SizeTo(pointer);
+    }
+}
+
+void FrameWidget::SizeByKey(int key) {
+    const Qt::Edges edge = key == Qt::Key_Left    ? Qt::LeftEdge
+                           : key == Qt::Key_Right ? Qt::RightEdge
+                           : key == Qt::Key_Up    ? Qt::TopEdge
+                           : key == Qt::Key_Down  ? Qt::BottomEdge
+                                                  : Qt::Edges();
+    if (!edge)
+        return;
+    const bool across = edge & (Qt::LeftEdge | Qt::RightEdge);
+    const Qt::Edges axis = across ? Qt::LeftEdge | Qt::RightEdge : Qt::TopEdge | Qt::BottomEdge;
+    // The first arrow of a direction picks its edge; the next ones move it.
+    const bool picking = !(edges_ & axis);
+    HoldEdges(picking ? edges_ | edge : edges_,
+              EdgePoint(geometry(), picking ? edges_ | edge : edges_));
+    if (!picking) {
+        const int step = (edge & (Qt::LeftEdge | Qt::TopEdge)) ? -kKeyStep : kKeyStep;
+        SizeTo(sizeGrab_ + (across ? QPoint(step, 0) : QPoint(0, step)));
+        HoldEdges(edges_, EdgePoint(geometry(), edges_));
+    }
+    QCursor::setPos(sizeGrab_); // the pointer holds the edges it moves
 }
 
 void FrameWidget::MoveTo(QPoint topLeft) {
@@ -344,6 +464,13 @@ void FrameWidget::EndMove(bool keep) {
     moving_ = Move::None;
     releaseMouse();
     releaseKeyboard();
+    if (sizing_) {
+        sizing_ = false;
+        edges_ = {};
+        if (!keep && geometry() != sizeStart_)
+            setGeometry(sizeStart_);
+        return;
+    }
     if (!keep && pos() != moveStart_)
         move(moveStart_);
     // An icon lies where it was put; a window's rectangle followed every step.

@@ -22,6 +22,9 @@ int HitTest(const Window& w, QSize outer, QPoint p); // HTxxx of a point of the 
 void StartSystemMove(HWND window);
 void StartSystemSize(HWND window);
 void OpenSystemMenu(HWND window);
+// Asks the X11 window manager to move or size frame from the keyboard; false where none runs
+// that does (frame_x11.cpp).
+bool HandKeyboardMoveToManager(QWidget* frame, bool size);
 
 class FrameWidget : public QWidget {
   public:
@@ -36,6 +39,13 @@ class FrameWidget : public QWidget {
     // goes). A drag ends when its button is let go, any other move with a click or Enter;
     // Escape puts the window back.
     void StartMove(const QPoint* grab);
+    // Sizes the window: by the window manager where there is one, else by hand. A border drag
+    // (hit: the border's HTxxx) moves the edges it holds until the button is let go. From the
+    // menu (HTNOWHERE) the pointer goes to the middle; the first arrow of a direction, or the
+    // pointer leaving the window, picks the edge that follows; a click or Enter ends, Escape
+    // puts the window back.
+    void StartSize(const QPoint* grab, int hit); // grab: where a drag took the border
+
     void ResizeBacking(QSize size);
     bool AcceptsFiles() const;
 
@@ -56,6 +66,9 @@ class FrameWidget : public QWidget {
 
   private:
     void MoveTo(QPoint topLeft);
+    void SizeTo(QPoint pointer);
+    void SizeByKey(int key);
+    void HoldEdges(Qt::Edges edges, QPoint grab);
     void EndMove(bool keep);
     void PaintIcon(QPainter& p, const Window& w);
     void PostMouse(UINT message, QMouseEvent* event);
@@ -64,8 +77,13 @@ class FrameWidget : public QWidget {
     int pressed_ = HTNOWHERE;
     // Moving by hand where no window manager moves for us.
     enum class Move { None, Drag, Click } moving_ = Move::None;
-    QPoint moveGrab_;             // the point of the widget under the pointer
-    QPoint moveStart_;            // where the window was
+    QPoint moveGrab_;     // the point of the widget under the pointer
+    QPoint moveStart_;    // where the window was
+    bool sizing_ = false; // the edges move, not the window
+    Qt::Edges edges_;     // the edges that follow the pointer
+    QRect sizeStart_;     // the rectangle before sizing, for Escape
+    QRect sizeFrom_;      // the rectangle when the pointer took the edges at sizeGrab_
+    QPoint sizeGrab_;
     bool swallowRelease_ = false; // the click that ended a move is no click of the window's
     int swallowKey_ = 0;          // nor is the key that ended it
     QTimer clickTimer_; // a click on the icon opens the menu unless a second click follows

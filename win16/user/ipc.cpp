@@ -115,7 +115,9 @@ bool ServeOne(const std::shared_ptr<Incoming>& in) {
     ++in->busy;
     ++g_serving;
     int32_t result = 0;
-    if (Window* w = Find(f.window); w && AcceptFromPeer(*w, f.message, &lParam))
+    if (f.message == kClipboardHandOver)
+        result = int32_t(TakeHandedClipboard(f.wParam, lParam));
+    else if (Window* w = Find(f.window); w && AcceptFromPeer(*w, f.message, &lParam))
         result = int32_t(CallProc(*w, f.message, f.wParam, lParam));
     --g_serving;
     --in->busy;
@@ -276,8 +278,8 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             qCWarning(lcUserIpc) << "no answer from the process of window" << entry.handle
-                                 << "to message" << message << "within"
-                                 << limit.count() << "ms; giving up";
+                                 << "to message" << message << "within" << limit.count()
+                                 << "ms; giving up";
             outIt->second.abandoned.insert(seq);
             return 0;
         }

@@ -286,7 +286,11 @@ BOOL GetMessage(MSG* msg, HWND h, UINT low, UINT high) {
     g_messageTime = m.time;
     if (msg)
         *msg = m;
-    return m.message == WM_QUIT ? FALSE : TRUE;
+    if (m.message == WM_QUIT) {
+        HandOverClipboard(); // the program ends: what it copied stays on the desktop
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // ---- PeekMessage ----

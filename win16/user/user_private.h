@@ -144,6 +144,14 @@ void StartListening();
 bool AcceptFromPeer(const Window& w, UINT message, LPARAM* lParam);
 int SendDepth(); // sends from other processes being served now
 
+// ---- clipboard.cpp: the text copied outlives the process that copied it ----
+// Between processes, to any window: wParam a shareable block with the text, lParam the
+// kHandClipboard and kHandSelection it held in. Result 1 when taken.
+constexpr UINT kClipboardHandOver = 0x03FE;
+enum : LPARAM { kHandClipboard = 1, kHandSelection = 2 };
+void HandOverClipboard(); // the program ends: another process of the desktop keeps our text
+LRESULT TakeHandedClipboard(HGLOBAL block, LPARAM modes);
+
 // ---- timer.cpp ----
 void KillTimersOf(HWND window);
 TIMERPROC TimerProcOf(HWND window, UINT id); // null for no such timer or no procedure
@@ -160,7 +168,7 @@ void SyncFrameWidget(Window& w);   // geometry, visibility and minimized form
 void RedrawNonClient(Window& w);   // caption, boxes, border into the backing picture
 QImage* BackingPicture(Window& w); // the top-level window's picture (outer size)
 void ScreenChanged(Window& w, const QRect& dirty); // dirty in outer coordinates
-void PresentChanges(); // puts what ScreenChanged gathered on the screen
+void PresentChanges();                             // puts what ScreenChanged gathered on the screen
 QWidget* WidgetOf(HWND window);                    // the Qt widget to parent popups and boxes on
 // A control's widget shows while the control is visible and its top-level window is no icon:
 // an icon shows only its picture.
