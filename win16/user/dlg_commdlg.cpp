@@ -58,6 +58,7 @@ int RunCommon(QDialog& dialog, HWND owner) {
         dialog.setParent(parent, dialog.windowFlags() | Qt::Dialog);
         dialog.setWindowModality(Qt::WindowModal);
     }
+    FrameQtDialog(&dialog, owner);
     if (CommonHook()) {
         QDialog* d = &dialog;
         QTimer::singleShot(0, d, [d] { CommonHook()(d); });

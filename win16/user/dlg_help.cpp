@@ -233,7 +233,7 @@ using namespace win16;
 using namespace win16::user;
 
 // ---- WinHelp: our help viewer shows the file; one viewer per program ----
-BOOL WinHelp(HWND, LPCSTR helpFile, UINT command, DWORD data) {
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
     EnsureApplication();
     if (command == HELP_QUIT) {
         if (g_viewer)
@@ -243,8 +243,10 @@ BOOL WinHelp(HWND, LPCSTR helpFile, UINT command, DWORD data) {
     if (!helpFile)
         return FALSE;
     const QString name = QString::fromStdString(SystemPath(helpFile));
-    if (!g_viewer)
+    if (!g_viewer) {
         g_viewer = new HelpViewer;
+        FrameQtDialog(g_viewer, owner);
+    }
     g_viewer->Open(name);
     switch (command) {
     case HELP_CONTEXT:
