@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QListView>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -150,3 +153,67 @@ TEST(ChooseFontDialog, CancelLeavesTheLogFontAlone) {
 }
 
 } // namespace
+// The dialog's lists as the user sees them selected: family, style, size.
+QStringList ListSelections(QDialog* d) {
+    QStringList shown;
+    for (const QListView* list : d->findChildren<QListView*>())
+        shown << list->currentIndex().data().toString();
+    return shown;
+}
+
+// The user's language names the families in the dialog's list ("IPA明朝"), not the page's
+// stand-in name; the dialog must still come up on the job's font.
+TEST(ChooseFontDialog, OpensOnTheJobsFontInTheUsersLanguage) {
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    const struct {
+        const char* face;
+        int16_t height;
+        const char* family; // the stand-in the face maps to
+        const char* size;
+    } cases[] = {
+        {"標準明朝", -16, "IPAMincho", "12"},
+        {"ＭＳ ゴシック", -12, "IPAGothic", "9"},
+        {"ＭＳ 明朝", -32, "IPAMincho", "24"},
+    };
+    for (const auto& c : cases) {
+        LOGFONT lf = PageFont();
+        lf.lfHeight = c.height;
+        std::strcpy(lf.lfFaceName, win16::Utf8ToCp932(c.face).c_str());
+        CHOOSEFONT cf{};
+        cf.lpLogFont = &lf;
+        cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST;
+        QStringList shown;
+        QString title;
+        win16::SetCommonDialogHook([&](QDialog* d) {
+            shown = ListSelections(d);
+            title = d->windowTitle();
+            d->reject();
+        });
+        EXPECT_FALSE(ChooseFont(&cf));
+        win16::SetCommonDialogHook(nullptr);
+        const QString family = QFontInfo(QFont(c.family)).family();
+        EXPECT_TRUE(shown.contains(family)) << c.face << ": " << shown.join(", ").toStdString();
+        EXPECT_TRUE(shown.contains(c.size)) << c.face << ": " << shown.join(", ").toStdString();
+    }
+}
+
+// Qt's own words come in Japanese, whatever the user's language.
+TEST(ChooseFontDialog, SpeaksJapanese) {
+    LOGFONT lf = PageFont();
+    CHOOSEFONT cf{};
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    QStringList buttons;
+    QString title;
+    win16::SetCommonDialogHook([&](QDialog* d) {
+        title = d->windowTitle();
+        for (const QPushButton* b : d->findChildren<QPushButton*>())
+            buttons << b->text();
+        d->reject();
+    });
+    EXPECT_FALSE(ChooseFont(&cf));
+    win16::SetCommonDialogHook(nullptr);
+    EXPECT_EQ(title, QString::fromUtf8("フォントの選択"));
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8("キャンセル"))) << buttons.join(", ").toStdString();
+}

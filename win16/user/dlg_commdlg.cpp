@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QTimer>
 
 #include <cmath>
@@ -169,8 +170,10 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
         const HFONT font = CreateFontIndirect(&lf);
         initial = FontOf(font);
         DeleteObject(font);
-        initialFamily = initial.families().isEmpty() ? initial.family() : initial.families()[0];
-        initial.setFamily(initialFamily);
+        // The dialog lists each family under the name of the user's language ("IPA明朝" for
+        // "IPAMincho"), and selects nothing it cannot find there: the name of the one drawn.
+        initialFamily = QFontInfo(initial).family();
+        initial.setFamilies({initialFamily});
         if (initial.pixelSize() > 0)
             initial.setPointSizeF(initial.pixelSize() * 72.0 / 96.0);
     }

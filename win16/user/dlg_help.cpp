@@ -238,15 +238,15 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
     if (command == HELP_QUIT) {
         if (g_viewer)
             g_viewer->close();
+        g_viewer = nullptr; // it goes once Qt's loop runs: the next help opens a new one
         return TRUE;
     }
     if (!helpFile)
         return FALSE;
     const QString name = QString::fromStdString(SystemPath(helpFile));
-    if (!g_viewer) {
+    if (!g_viewer)
         g_viewer = new HelpViewer;
-        FrameQtDialog(g_viewer, owner);
-    }
+    FrameQtDialog(g_viewer, owner);
     g_viewer->Open(name);
     switch (command) {
     case HELP_CONTEXT:

@@ -14,6 +14,9 @@
 namespace win16::user {
 namespace {
 
+constexpr char kFramed[] = "korvanFramed";
+constexpr char kOwner[] = "korvanOwner"; // the window it comes up over
+
 // The frame a template dialog of ours gets.
 Window DialogLook(const QWidget& widget) {
     Window look;
@@ -25,13 +28,15 @@ Window DialogLook(const QWidget& widget) {
 
 class QtDialogFrame : public QObject {
   public:
-    QtDialogFrame(QWidget* dialog, HWND owner) : QObject(dialog), dialog_(dialog), owner_(owner) {
+    explicit QtDialogFrame(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
         const NonClient nc = NonClientOf(DialogLook(*dialog).style, DialogLook(*dialog).exStyle);
         const QMargins m = dialog->contentsMargins();
         dialog->setContentsMargins(m.left() + nc.left, m.top() + nc.top + nc.caption,
                                    m.right() + nc.right, m.bottom() + nc.bottom);
         dialog->setWindowFlag(Qt::FramelessWindowHint, true);
         dialog->installEventFilter(this);
+        // Placed by us: neither Qt nor its platform window centres it on the screen first.
+        dialog->move(dialog->pos());
     }
 
   protected:
@@ -99,7 +104,8 @@ class QtDialogFrame : public QObject {
     // over the bar.
     void CentreOverOwner() {
         QRect area = ScreenRect();
-        const QWidget* owner = owner_ ? WidgetOf(owner_) : nullptr;
+        const HWND handle = HWND(dialog_->property(kOwner).toUInt());
+        const QWidget* owner = handle ? WidgetOf(handle) : nullptr;
         if (owner == dialog_)
             owner = nullptr;
         const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : area;
@@ -111,7 +117,6 @@ class QtDialogFrame : public QObject {
     }
 
     QWidget* dialog_;
-    HWND owner_;
     bool dragging_ = false;
     QPoint grab_;
 };
@@ -119,11 +124,13 @@ class QtDialogFrame : public QObject {
 } // namespace
 
 void FrameQtDialog(QWidget* dialog, HWND owner) {
-    static const char kFramed[] = "korvanFramed";
-    if (!dialog || dialog->property(kFramed).toBool() || HasWindowManager())
+    if (!dialog)
+        return;
+    dialog->setProperty(kOwner, uint(owner));
+    if (dialog->property(kFramed).toBool() || HasWindowManager())
         return;
     dialog->setProperty(kFramed, true);
-    new QtDialogFrame(dialog, owner);
+    new QtDialogFrame(dialog);
 }
 
 } // namespace win16::user
