@@ -326,6 +326,46 @@ TEST(Dialog, TheOwnerTakesNoInputWhileItsModalDialogRuns) {
     DestroyWindow(owner);
 }
 
+// No window manager gives a new window the keyboard: the dialog manager activates it, also a
+// dialog that a dialog opens (the offscreen platform activates every window shown by itself).
+TEST(Dialog, ADialogOpenedFromADialogTakesTheKeyboard) {
+    static QString s_active[2];
+    static bool s_ours[2];
+    static DialogRun s_outer, s_inner;
+    s_inner.onInit = [](HWND h) {
+        SetWindowText(h, "inner");
+        SetTimer(h, 1, 1, nullptr);
+    };
+    s_inner.onTimer = [](HWND h) {
+        for (int spin = 0; spin < 1000 && !QApplication::activeWindow(); ++spin)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        s_active[1] =
+            QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : "";
+        s_ours[1] = GetActiveWindow() == h;
+        EndDialog(h, 2);
+    };
+    s_outer.onInit = [](HWND h) {
+        SetWindowText(h, "outer");
+        SetTimer(h, 1, 1, nullptr);
+    };
+    s_outer.onTimer = [](HWND h) {
+        for (int spin = 0; spin < 1000 && !QApplication::activeWindow(); ++spin)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        s_active[0] =
+            QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : "";
+        s_ours[0] = GetActiveWindow() == h;
+        g_run = &s_inner;
+        win16::DialogBoxFromTemplate(Template("korva2", 103), 0, h, RecordingProc, 0);
+        g_run = &s_outer;
+        EndDialog(h, 1);
+    };
+    EXPECT_EQ(RunModal("korva2", 103, s_outer), 1);
+    EXPECT_EQ(s_active[0], "outer");
+    EXPECT_EQ(s_active[1], "inner");
+    EXPECT_TRUE(s_ours[0]);
+    EXPECT_TRUE(s_ours[1]);
+}
+
 TEST(Dialog, AMissingTemplateOrClassFailsTheCall) {
     EXPECT_EQ(DialogBoxParam(0, MAKEINTRESOURCE(4321), 0, RecordingProc, 0), -1);
     EXPECT_EQ(CreateDialog(0, MAKEINTRESOURCE(4321), 0, RecordingProc), 0);
