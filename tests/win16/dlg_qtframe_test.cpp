@@ -82,34 +82,34 @@ TEST(QtDialogFrame, QtsWindowsWearOurCaptionCentredOverTheirOwner) {
         const char* name;
         std::function<Seen(HWND)> open;
     } windows[] = {{"file dialog", OpenFile}, {"font dialog", ChooseAFont}, {"help", Help}};
+    const struct {
+        QRect owner;
+        QPoint centre; // where the window's middle goes; none: the screen's
+    } owners[] = {
+        {QRect(50, 100, 700, 560), QPoint(399, 379)}, // room enough over the owner
+        {QRect(0, 0, 161, 54), QPoint()},             // the bar: it stays free
+    };
     const int caption = GetSystemMetrics(SM_CYCAPTION);
     const int border = GetSystemMetrics(SM_CXDLGFRAME);
-    for (const QPoint& at : {QPoint(400, 300), QPoint(10, 500)})
+    for (const auto& o : owners)
         for (const auto& w : windows) {
-            const HWND owner = CreateWindow(
-                wintest::TestClass(), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, int16_t(at.x()),
-                int16_t(at.y()), 300, 200, 0, 0, wintest::Instance(), nullptr);
+            const HWND owner =
+                CreateWindow(wintest::TestClass(), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             int16_t(o.owner.x()), int16_t(o.owner.y()), int16_t(o.owner.width()),
+                             int16_t(o.owner.height()), 0, 0, wintest::Instance(), nullptr);
             ASSERT_NE(owner, 0);
-            RECT r;
-            GetWindowRect(owner, &r);
-            const QPoint ownerCentre =
-                QRect(r.left, r.top, r.right - r.left, r.bottom - r.top).center();
+            const QRect screen = QApplication::primaryScreen()->geometry();
+            const QPoint centre = o.centre.isNull() ? screen.center() : o.centre;
             const Seen seen = w.open(owner);
             DestroyWindow(owner);
-            SCOPED_TRACE(w.name);
+            SCOPED_TRACE(std::string(w.name) + " over " + std::to_string(o.owner.width()));
             ASSERT_FALSE(seen.picture.isNull());
             EXPECT_TRUE(seen.frameless);
             EXPECT_GE(seen.margins.top(), border + caption);
             EXPECT_GE(seen.margins.left(), border);
-            // Centred, unless the screen's edge holds it back.
-            const QRect screen = QApplication::primaryScreen()->geometry();
-            EXPECT_TRUE(screen.contains(seen.geometry))
+            EXPECT_TRUE(screen.contains(seen.geometry));
+            EXPECT_LE((seen.geometry.center() - centre).manhattanLength(), 2)
                 << seen.geometry.x() << "," << seen.geometry.y();
-            if (seen.geometry.left() > screen.left() && seen.geometry.right() < screen.right())
-                EXPECT_LE(std::abs(seen.geometry.center().x() - ownerCentre.x()), 1);
-            if (seen.geometry.top() > screen.top() && seen.geometry.bottom() < screen.bottom())
-                EXPECT_LE(std::abs(seen.geometry.center().y() - ownerCentre.y()), 1);
-            EXPECT_NE(seen.geometry.topLeft(), screen.topLeft());
             // The caption: dark blue beside the system box, the black outline round it all.
             EXPECT_EQ(seen.picture.pixelColor(border + caption + 2, border + 2), QColor(0, 0, 128));
             EXPECT_EQ(seen.picture.pixelColor(0, seen.picture.height() / 2), QColor(Qt::black));

@@ -103,16 +103,29 @@ class QtDialogFrame : public QObject {
     // Where no window manager places it, a new window would stand at the screen's corner,
     // over the bar.
     void CentreOverOwner() {
-        QRect area = ScreenRect();
+        const QRect area = ScreenRect();
         const HWND handle = HWND(dialog_->property(kOwner).toUInt());
         const QWidget* owner = handle ? WidgetOf(handle) : nullptr;
-        if (owner == dialog_)
+        if (owner == dialog_ || (owner && !owner->isVisible()))
             owner = nullptr;
-        const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : area;
-        QRect r(QPoint(0, 0), dialog_->size());
-        r.moveCenter(over.center());
-        r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
-        r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+        auto centred = [&](const QRect& over) {
+            QRect r(QPoint(0, 0), dialog_->size());
+            r.moveCenter(over.center());
+            r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+            r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+            return r;
+        };
+        QRect r = centred(owner ? owner->frameGeometry() : area);
+        // An owner in a corner (the bar) would be covered caption and all where the screen's
+        // edge holds the window back: the middle of the screen is free.
+        if (owner) {
+            QRect free(QPoint(0, 0), dialog_->size());
+            free.moveCenter(owner->frameGeometry().center());
+            QRect caption = owner->frameGeometry();
+            caption.setHeight(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME));
+            if (free != r && r.intersects(caption))
+                r = centred(area);
+        }
         dialog_->move(r.topLeft());
     }
 
