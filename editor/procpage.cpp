@@ -8,6 +8,7 @@
 #include "win16/kernel.h"
 
 #include <cstring>
+#include <string>
 
 namespace editor {
 namespace {
@@ -29,27 +30,47 @@ void Init(HWND frame) {
     CheckDlgButton(frame, ID_SAVE_FLAG, record->SaveFlag ? 1 : 0);
 }
 
-void Browse(HWND frame) {
-    char filter[256];
-    const int16_t n = LoadString(LibraryInstance(), kFilterString, filter, sizeof filter);
+// The browse dialog's filters: the programs of this system, the library's pairs, every file.
+std::string BrowseFilters() {
+    char pairs[256];
+    const int16_t n = LoadString(LibraryInstance(), kFilterString, pairs, sizeof pairs);
     if (n <= 0)
-        return;
+        return {};
+    std::string filters = std::string(SJ("プログラム")) + '\0' + '*' + '\0';
     // "|" separates the pairs; a trail byte that happens to be "|" stays.
     for (int16_t i = 0; i < n; ++i) {
-        if (win16::IsLeadByte(static_cast<unsigned char>(filter[i])) && i + 1 < n)
-            ++i;
-        else if (filter[i] == '|')
-            filter[i] = '\0';
+        if (win16::IsLeadByte(static_cast<unsigned char>(pairs[i])) && i + 1 < n) {
+            filters += pairs[i];
+            filters += pairs[++i];
+        } else {
+            filters += pairs[i] == '|' ? '\0' : pairs[i];
+        }
     }
+    // The pairs end with two NULs; every file comes before the last.
+    while (filters.size() > 1 && filters.back() == '\0')
+        filters.pop_back();
+    return filters + '\0' + SJ("すべてのファイル (*.*)") + '\0' + "*.*" + '\0' + '\0';
+}
+
+void Browse(HWND frame) {
+    const std::string filter = BrowseFilters();
+    if (filter.empty())
+        return;
+    // The dialog starts at the program the field names; else where the last browse ended, or
+    // among the system's programs.
+    char program[sizeof g_browseFile];
+    if (FindCommandProgram(ControlText(frame, ID_COMMAND_LINE).c_str(), program, sizeof program))
+        std::memcpy(g_browseFile, program, sizeof g_browseFile);
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = frame;
-    ofn.lpstrFilter = filter;
+    ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = g_browseFile;
     ofn.nMaxFile = sizeof g_browseFile;
+    ofn.lpstrInitialDir = "/usr/bin";
     ofn.lpstrTitle = SJ("起動ファイルの参照");
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXECUTABLEFILTER;
     if (!GetOpenFileName(&ofn))
         return;
     SetDlgItemText(frame, ID_COMMAND_LINE, g_browseFile);

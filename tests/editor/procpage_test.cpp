@@ -1,7 +1,10 @@
 // Tests of editor/procpage.cpp: the program page's command line, flags and browse dialog.
 #include "editor_support.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFileDialog>
 
 using namespace editortest;
@@ -93,6 +96,54 @@ TEST(ProgramPage, TheBrowseDialogStartsFromTheLastChosenPath) {
     EXPECT_EQ(starts[1], chosen);
     EXPECT_EQ(title, QString::fromUtf8("起動ファイルの参照"));
     GlobalFree(h);
+}
+
+// The filters as the user reads them, and the folder the dialog opens in: the program the
+// field names (found as a start finds it), else /usr/bin.
+TEST(ProgramPage, TheBrowseDialogOffersProgramsFromTheFieldsFolder) {
+    const QString here = QDir::currentPath();
+    QDir().mkpath("a folder/bin");
+    std::ofstream("a folder/bin/tool") << "x";
+    std::ofstream("TOOL2") << "x";
+    const struct {
+        std::string field;
+        QString folder;
+    } cases[] = {
+        {"", "/usr/bin"},
+        {"nosuchprogram --help", "/usr/bin"},
+        {"\"" + (here + "/a folder/bin/tool").toStdString() + "\" -x", here + "/a folder/bin"},
+        {"tool2 -x", here},
+        {"sh -c true", QFileInfo(QStandardPaths::findExecutable("sh")).absolutePath()},
+    };
+    for (const auto& c : cases) {
+        QStringList filters;
+        QString folder;
+        win16::SetCommonDialogHook([&](QDialog* d) {
+            auto* f = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(f, nullptr);
+            if (auto* types = f->findChild<QComboBox*>("fileTypeCombo"))
+                for (int i = 0; i < types->count(); ++i)
+                    filters << types->itemText(i);
+            folder = f->directory().absolutePath();
+            d->reject();
+        });
+        const HGLOBAL h = NewBlock(NewJob());
+        RunEditor(h, [&](HWND frame) {
+            ShowPage(frame, 1);
+            SetDlgItemText(frame, kCommandLine, c.field.c_str());
+            Command(frame, kBrowse);
+            Cancel(frame);
+        });
+        win16::SetCommonDialogHook(nullptr);
+        GlobalFree(h);
+        EXPECT_EQ(folder, c.folder) << c.field;
+        EXPECT_EQ(
+            filters,
+            (QStringList{QString::fromUtf8("プログラム"), QString::fromUtf8("実行ﾌｧｲﾙ(*.EXE)"),
+                         QString::fromUtf8("実行ﾌｧｲﾙ(*.COM)"), QString::fromUtf8("実行ﾌｧｲﾙ(*.PIF)"),
+                         QString::fromUtf8("すべてのファイル (*.*)")}))
+            << c.field;
+    }
 }
 
 } // namespace

@@ -45,7 +45,8 @@ TEST(Package, HoldsTheInstalledTreeUnderUsrAndDependsOnRuntimesOnly) {
     const std::string depends =
         spawntest::Run({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}).out;
     for (const char* needed :
-         {"libqt6widgets6", "qt6-qpa-plugins", "fonts-ipafont-gothic", "fonts-ipafont-mincho"})
+         {"libqt6widgets6", "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-ipafont-gothic",
+          "fonts-ipafont-mincho"})
         EXPECT_NE(depends.find(needed), std::string::npos) << needed << " in " << depends;
     EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
 }

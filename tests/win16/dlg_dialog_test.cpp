@@ -326,6 +326,46 @@ TEST(Dialog, TheOwnerTakesNoInputWhileItsModalDialogRuns) {
     DestroyWindow(owner);
 }
 
+// Which window is active once a dialog titled title runs; then runs next in it.
+struct ActiveSeen {
+    QString qt;        // the title of Qt's active window
+    bool ours = false; // GetActiveWindow is the dialog
+};
+DialogRun Watching(const char* title, ActiveSeen* seen, std::function<void(HWND)> next) {
+    DialogRun run;
+    run.onInit = [title](HWND h) {
+        SetWindowText(h, title);
+        SetTimer(h, 1, 1, nullptr);
+    };
+    run.onTimer = [seen, next](HWND h) {
+        for (int spin = 0; spin < 1000 && !QApplication::activeWindow(); ++spin)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        seen->qt = QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : "";
+        seen->ours = GetActiveWindow() == h;
+        next(h);
+    };
+    return run;
+}
+
+// No window manager gives a new window the keyboard: the dialog manager activates it, also a
+// dialog that a dialog opens (the offscreen platform activates every window shown by itself).
+TEST(Dialog, ADialogOpenedFromADialogTakesTheKeyboard) {
+    ActiveSeen outer, inner;
+    DialogRun innerRun = Watching("inner", &inner, [](HWND h) { EndDialog(h, 2); });
+    DialogRun outerRun = Watching("outer", &outer, [&](HWND h) {
+        DialogRun* const previous = g_run;
+        g_run = &innerRun;
+        win16::DialogBoxFromTemplate(Template("korva2", 103), 0, h, RecordingProc, 0);
+        g_run = previous;
+        EndDialog(h, 1);
+    });
+    EXPECT_EQ(RunModal("korva2", 103, outerRun), 1);
+    EXPECT_EQ(outer.qt, "outer");
+    EXPECT_EQ(inner.qt, "inner");
+    EXPECT_TRUE(outer.ours);
+    EXPECT_TRUE(inner.ours);
+}
+
 TEST(Dialog, AMissingTemplateOrClassFailsTheCall) {
     EXPECT_EQ(DialogBoxParam(0, MAKEINTRESOURCE(4321), 0, RecordingProc, 0), -1);
     EXPECT_EQ(CreateDialog(0, MAKEINTRESOURCE(4321), 0, RecordingProc), 0);

@@ -323,3 +323,20 @@ UINT WinExecProcess(LPCSTR cmdLine, UINT /*show*/, int32_t* processId) {
         *processId = int32_t(program);
     return result;
 }
+
+// FindCommandProgram: where the command line's program is, without starting it.
+BOOL FindCommandProgram(LPCSTR cmdLine, LPSTR path, UINT size) {
+    const std::vector<std::string> words =
+        cmdLine ? SplitWords(win16::Cp932ToUtf8(cmdLine)) : std::vector<std::string>{};
+    if (words.empty() || words.front().empty() || !path || size == 0)
+        return FALSE;
+    std::string name = words.front();
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const Lookup found = name.find('/') == std::string::npos ? Search(name) : ResolvePath(name);
+    const std::string cp932 = win16::Utf8ToCp932(found.path);
+    if (found.error || found.path.empty() || IsDirectory(found.path) || cp932.size() + 1 > size)
+        return FALSE;
+    std::copy(cp932.begin(), cp932.end(), path);
+    path[cp932.size()] = '\0';
+    return TRUE;
+}

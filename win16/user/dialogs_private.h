@@ -32,6 +32,11 @@ struct DialogState {
 };
 DialogState* DialogOf(HWND dialog); // null for a window that is no dialog
 
+// ---- dlg_qtframe.cpp ----
+// Where no window manager runs, a Qt dialog or window gets our dialog frame and caption and
+// comes up centred over its owner (the latest named); with one, it is left as it is.
+void FrameQtDialog(QWidget* dialog, HWND owner);
+
 // ---- dlg_template.cpp ----
 // The template file of a module, or empty when there is none.
 std::string TemplatePath(std::string_view module, int id);

@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 
 #include <cmath>
@@ -40,7 +43,8 @@ QStringList FilterList(const char* filter) {
             break;
         QStringList patterns;
         for (const QString& p : FromCp932(filter).split(';', Qt::SkipEmptyParts)) {
-            const QString trimmed = p.trimmed();
+            // "*.*" was every file there; here most programs have no dot.
+            const QString trimmed = p.trimmed() == "*.*" ? QStringLiteral("*") : p.trimmed();
             for (const QString& variant : {trimmed, trimmed.toLower(), trimmed.toUpper()})
                 if (!patterns.contains(variant))
                     patterns << variant;
@@ -51,6 +55,38 @@ QStringList FilterList(const char* filter) {
     return list;
 }
 
+// The filter the dialog reports as chosen: it names it by its description alone.
+int FilterIndex(const QStringList& filters, const QString& selected) {
+    for (int i = 0; i < int(filters.size()); ++i)
+        if (filters[i] == selected || filters[i].startsWith(selected + " ("))
+            return i;
+    return -1;
+}
+
+// Keeps the folders and the files that the user may run while the first filter is chosen.
+class ExecutableFilter : public QSortFilterProxyModel {
+  public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void SetActive(bool active) {
+        if (active_ == active)
+            return;
+        active_ = active;
+        invalidateFilter();
+    }
+
+  protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!active_ || !files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+
+  private:
+    bool active_ = false;
+};
+
 // Runs a common dialog modally over its owner; the test hook gets it once it is shown.
 int RunCommon(QDialog& dialog, HWND owner) {
     EnsureApplication();
@@ -58,6 +94,7 @@ int RunCommon(QDialog& dialog, HWND owner) {
         dialog.setParent(parent, dialog.windowFlags() | Qt::Dialog);
         dialog.setWindowModality(Qt::WindowModal);
     }
+    FrameQtDialog(&dialog, owner);
     if (CommonHook()) {
         QDialog* d = &dialog;
         QTimer::singleShot(0, d, [d] { CommonHook()(d); });
@@ -112,13 +149,25 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((ofn->Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
+    // The list shows the descriptions alone, as they were written to be read.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = FilterList(ofn->lpstrFilter);
+    if (!filters.isEmpty() && (ofn->Flags & OFN_EXECUTABLEFILTER)) {
+        auto* executables = new ExecutableFilter(&dialog);
+        dialog.setProxyModel(executables);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, executables,
+                         [executables, filters](const QString& f) {
+                             executables->SetActive(FilterIndex(filters, f) == 0);
+                         });
+    }
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const DWORD index = ofn->nFilterIndex ? ofn->nFilterIndex : 1;
         if (index <= DWORD(filters.size()))
             dialog.selectNameFilter(filters[int(index) - 1]);
     }
+    if (auto* executables = dynamic_cast<ExecutableFilter*>(dialog.proxyModel()))
+        executables->SetActive(FilterIndex(filters, dialog.selectedNameFilter()) == 0);
     // The file name field: a pattern starts nowhere in particular, a path from its folder.
     QString directory = ofn->lpstrInitialDir
                             ? QString::fromStdString(SystemPath(ofn->lpstrInitialDir))
@@ -147,7 +196,7 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
         return FALSE;
     }
     SetFileName(ofn, path);
-    const int filter = int(filters.indexOf(dialog.selectedNameFilter()));
+    const int filter = FilterIndex(filters, dialog.selectedNameFilter());
     if (filter >= 0)
         ofn->nFilterIndex = DWORD(filter + 1);
     return TRUE;
@@ -168,8 +217,10 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
         const HFONT font = CreateFontIndirect(&lf);
         initial = FontOf(font);
         DeleteObject(font);
-        initialFamily = initial.families().isEmpty() ? initial.family() : initial.families()[0];
-        initial.setFamily(initialFamily);
+        // The dialog lists each family under the name of the user's language ("IPA明朝" for
+        // "IPAMincho"), and selects nothing it cannot find there: the name of the one drawn.
+        initialFamily = QFontInfo(initial).family();
+        initial.setFamilies({initialFamily});
         if (initial.pixelSize() > 0)
             initial.setPointSizeF(initial.pixelSize() * 72.0 / 96.0);
     }

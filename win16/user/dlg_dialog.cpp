@@ -138,6 +138,13 @@ QRect DialogWindowRect(const DialogTemplate& t, DWORD style, HWND owner, int bas
     return rect;
 }
 
+// A dialog comes up active, with the keyboard: no window manager may be there to give it.
+void ShowDialog(HWND h) {
+    ShowWindow(h, SW_SHOWNORMAL);
+    if (const Window* w = Find(h); w && !w->parent)
+        SetActiveWindow(h);
+}
+
 } // namespace
 
 DialogState* DialogOf(HWND dialog) {
@@ -246,7 +253,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     if (!IsWindow(h))
         return 0;
     if (t.style & WS_VISIBLE)
-        ShowWindow(h, SW_SHOWNORMAL);
+        ShowDialog(h);
     if (Hook())
         Hook()(h);
     return IsWindow(h) ? h : 0;
@@ -264,7 +271,7 @@ int16_t DialogBoxFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     // The owner takes no input while its dialog runs.
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (!d->ended) {
-        ShowWindow(h, SW_SHOWNORMAL);
+        ShowDialog(h);
         if (ownerWasEnabled)
             EnableWindow(owner, FALSE);
     }

@@ -233,11 +233,12 @@ using namespace win16;
 using namespace win16::user;
 
 // ---- WinHelp: our help viewer shows the file; one viewer per program ----
-BOOL WinHelp(HWND, LPCSTR helpFile, UINT command, DWORD data) {
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
     EnsureApplication();
     if (command == HELP_QUIT) {
         if (g_viewer)
             g_viewer->close();
+        g_viewer = nullptr; // it goes once Qt's loop runs: the next help opens a new one
         return TRUE;
     }
     if (!helpFile)
@@ -245,6 +246,7 @@ BOOL WinHelp(HWND, LPCSTR helpFile, UINT command, DWORD data) {
     const QString name = QString::fromStdString(SystemPath(helpFile));
     if (!g_viewer)
         g_viewer = new HelpViewer;
+    FrameQtDialog(g_viewer, owner);
     g_viewer->Open(name);
     switch (command) {
     case HELP_CONTEXT:

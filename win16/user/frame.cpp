@@ -178,9 +178,19 @@ void RedrawNonClient(Window& w) {
     }
     frame->setWindowTitle(QString::fromStdString(Cp932ToUtf8(w.title)));
     QImage& image = frame->backing;
-    const NonClient nc = NonClientOf(w.style, w.exStyle);
     QPainter p(&image);
     const QRect outer = image.rect();
+    PaintNonClient(p, w, outer.size());
+    p.end();
+    // Everything outside the client area is ours; the client keeps what the program drew.
+    QRegion dirty(outer);
+    dirty -= ClientRectIn(w);
+    frame->update(dirty);
+}
+
+void PaintNonClient(QPainter& p, const Window& w, QSize size) {
+    const NonClient nc = NonClientOf(w.style, w.exStyle);
+    const QRect outer(QPoint(0, 0), size);
     if (nc.left > 0) {
         if (w.style & WS_THICKFRAME) {
             p.fillRect(outer, Grey());
@@ -215,11 +225,6 @@ void RedrawNonClient(Window& w) {
         p.drawText(text, Qt::AlignCenter,
                    p.fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
     }
-    p.end();
-    // Everything outside the client area is ours; the client keeps what the program drew.
-    QRegion dirty(outer);
-    dirty -= ClientRectIn(w);
-    frame->update(dirty);
 }
 
 QImage* BackingPicture(Window& w) {

@@ -43,12 +43,10 @@ std::vector<uint32_t> Values(xcb_connection_t* c, xcb_window_t window, xcb_atom_
     return values;
 }
 
-// Whether a window manager runs that takes moves and sizes from its clients: its check window
-// names itself, and it says it supports _NET_WM_MOVERESIZE.
+// Whether a window manager runs that takes moves and sizes from its clients: it says it
+// supports _NET_WM_MOVERESIZE.
 bool ManagerMovesWindows(xcb_connection_t* c, xcb_window_t root, xcb_atom_t moveResize) {
-    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    const std::vector<uint32_t> manager = Values(c, root, check, XCB_ATOM_WINDOW);
-    if (manager.empty() || Values(c, manager[0], check, XCB_ATOM_WINDOW) != manager)
+    if (!HasWindowManager())
         return false;
     for (uint32_t atom : Values(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM))
         if (atom == moveResize)

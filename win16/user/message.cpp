@@ -183,6 +183,7 @@ void EnsureApplication() {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      qApp, &PresentChanges);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtTranslations();
     QGuiApplication::setDesktopFileName("korvan"); // the desktop entry the windows belong to
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QPainter;
 class QWidget;
 
 Q_DECLARE_LOGGING_CATEGORY(lcUser)
@@ -166,10 +167,17 @@ QWidget* CreateFrameWidget(Window& w);
 void DestroyFrameWidget(Window& w);
 void SyncFrameWidget(Window& w);   // geometry, visibility and minimized form
 void RedrawNonClient(Window& w);   // caption, boxes, border into the backing picture
+void PaintNonClient(QPainter& p, const Window& w, QSize outer); // the same on any painter
 QImage* BackingPicture(Window& w); // the top-level window's picture (outer size)
 void ScreenChanged(Window& w, const QRect& dirty); // dirty in outer coordinates
 void PresentChanges();                             // puts what ScreenChanged gathered on the screen
 QWidget* WidgetOf(HWND window);                    // the Qt widget to parent popups and boxes on
+
+// ---- translations.cpp ----
+void InstallQtTranslations(); // Qt's own dialogs in Japanese, once the application stands
+
+// ---- windowmanager.cpp ----
+bool HasWindowManager(); // one frames and places top-level windows (asked anew each time)
 // A control's widget shows while the control is visible and its top-level window is no icon:
 // an icon shows only its picture.
 void ShowControl(const Window& control);

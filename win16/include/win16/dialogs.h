@@ -80,6 +80,8 @@ WINAPI_EXPORT void CheckRadioButton(HWND dialog, int16_t firstId, int16_t lastId
 #define OFN_FILEMUSTEXIST 0x00001000L
 #define OFN_CREATEPROMPT 0x00002000L
 #define OFN_NOREADONLYRETURN 0x00008000L
+// Korvan's own: the first filter shows the files that can be run, whatever their names.
+#define OFN_EXECUTABLEFILTER 0x40000000L
 
 // Texts are CP932; lpstrFilter holds description and pattern pairs, each NUL-ended, and one
 // more NUL at the end.

@@ -50,6 +50,9 @@ WINAPI_EXPORT UINT WinExec(LPCSTR cmdLine, UINT show);
 // Korvan's own: WinExec that also tells the caller the process it started (0 when it failed),
 // for a caller that must learn when that program has gone.
 WINAPI_EXPORT UINT WinExecProcess(LPCSTR cmdLine, UINT show, int32_t* processId);
+// Korvan's own: the file that the command line's program names, found as WinExec finds it
+// (case, ".exe", PATH), into path (CP932, size bytes); FALSE when there is none or it is longer.
+WINAPI_EXPORT BOOL FindCommandProgram(LPCSTR cmdLine, LPSTR path, UINT size);
 
 // ---- Modules and instances ---------------------------------------------------------------
 typedef intptr_t (*FARPROC)();
