@@ -14,6 +14,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QTimer>
 
 #include <cmath>
@@ -151,6 +152,14 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
                                                         : QFileDialog::AnyFile);
     // The list shows the descriptions alone, as they were written to be read.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // Names only, as the original's list: the detail columns do not fit the dialog and are cut.
+    dialog.setViewMode(QFileDialog::List);
+    // The side list's places ("コンピューター") are cut at the width the dialog shows it with.
+    if (auto* splitter = dialog.findChild<QSplitter*>())
+        QTimer::singleShot(0, splitter, [splitter] {
+            const int width = splitter->width();
+            splitter->setSizes({width / 4, width - width / 4});
+        });
     const QStringList filters = FilterList(ofn->lpstrFilter);
     if (!filters.isEmpty() && (ofn->Flags & OFN_EXECUTABLEFILTER)) {
         auto* executables = new ExecutableFilter(&dialog);
