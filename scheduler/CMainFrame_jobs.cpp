@@ -157,8 +157,8 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
     }
     char commandLine[scheduler::kBoardDirSize + 64];
     if (g_szBoardDir[0])
-        std::snprintf(commandLine, sizeof commandLine, "%s\\%s %x%s", g_szBoardDir,
-                      kBoardProgram, unsigned(hJob), late);
+        std::snprintf(commandLine, sizeof commandLine, "%s\\%s %x%s", g_szBoardDir, kBoardProgram,
+                      unsigned(hJob), late);
     else
         std::snprintf(commandLine, sizeof commandLine, "%s %x%s", kBoardProgram, unsigned(hJob),
                       late);

@@ -149,8 +149,8 @@ void CMainFrame::EndBoards(bool announcedToo) {
             }
             // Gone from the lists already (it ended by itself), announced, or dead.
             if (index >= 0) {
-                NoteHistory(*job, dead ? korva2::HistoryEvent::EndDied
-                                       : korva2::HistoryEvent::EndExit);
+                NoteHistory(*job,
+                            dead ? korva2::HistoryEvent::EndDied : korva2::HistoryEvent::EndExit);
                 RemoveShownJob(index);
             }
             if (board)

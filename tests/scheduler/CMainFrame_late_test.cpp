@@ -52,8 +52,8 @@ std::vector<std::string> Events() {
 
 // Each case starts without history, state file or profile of an earlier one.
 void ClearDataFolder() {
-    for (const char* file : {korva2::kHistoryFile, korva2::kLastStateFile, "korva2.ini",
-                             "KOR2JOB.DAT"})
+    for (const char* file :
+         {korva2::kHistoryFile, korva2::kLastStateFile, "korva2.ini", "KOR2JOB.DAT"})
         fs::remove(file);
 }
 
@@ -90,14 +90,14 @@ TEST_F(LateStartTest, AGapStartsAJobThatMissedItsMinuteOnceWithinItsWindow) {
         {"message, the default window", JOB_MESSAGE, korva2::LATE_PROFILE, "", true},
         {"message, a window shorter than the gap", JOB_MESSAGE, korva2::LATE_PROFILE,
          "[LATE]\nMESSAGE=2\n", false},
-        {"message, a window just as long", JOB_MESSAGE, korva2::LATE_PROFILE,
-         "[LATE]\nMESSAGE=3\n", true},
+        {"message, a window just as long", JOB_MESSAGE, korva2::LATE_PROFILE, "[LATE]\nMESSAGE=3\n",
+         true},
         {"message, its rule never", JOB_MESSAGE, korva2::LATE_NEVER, "", false},
         {"message, its rule always over a short window", JOB_MESSAGE, korva2::LATE_ALWAYS,
          "[LATE]\nMESSAGE=1\n", true},
         {"program, the default window", JOB_PROGRAM, korva2::LATE_PROFILE, "", false},
-        {"program, a window of its type", JOB_PROGRAM, korva2::LATE_PROFILE,
-         "[LATE]\nPROGRAM=10\n", true},
+        {"program, a window of its type", JOB_PROGRAM, korva2::LATE_PROFILE, "[LATE]\nPROGRAM=10\n",
+         true},
         {"program, its rule always", JOB_PROGRAM, korva2::LATE_ALWAYS, "", true},
     };
     for (const auto& c : cases) {
@@ -112,8 +112,8 @@ TEST_F(LateStartTest, AGapStartsAJobThatMissedItsMinuteOnceWithinItsWindow) {
         frame.TickAndClose(At(9, 59));
         const size_t started = frame.boards.size() + frame.programs.size();
         EXPECT_EQ(started, c.starts ? 1u : 0u) << c.what;
-        EXPECT_EQ(Events(), c.starts ? std::vector<std::string>{"start-late"}
-                                     : std::vector<std::string>{})
+        EXPECT_EQ(Events(),
+                  c.starts ? std::vector<std::string>{"start-late"} : std::vector<std::string>{})
             << c.what;
         EXPECT_EQ(frame.Waiting(), std::vector<WORD>{job}) << c.what;
     }

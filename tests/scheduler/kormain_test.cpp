@@ -52,8 +52,9 @@ void WriteJobFile(const std::vector<Job>& jobs) {
         record.AutoStart = job.autoStart;
         record.SaveFlag = 1;
         if (!job.start.empty())
-            testsupport::SetStart(record, 0, {job.start[0], job.start[1], job.start[2],
-                                              job.start[3], job.start[4], job.start[5]});
+            testsupport::SetStart(record, 0,
+                                  {job.start[0], job.start[1], job.start[2], job.start[3],
+                                   job.start[4], job.start[5]});
         ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &record), 1);
     }
 }

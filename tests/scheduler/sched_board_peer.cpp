@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
                           instance, nullptr);
     if (!g_self)
         return 4;
-    for (int tries = 0; StartedBoards() < others && access("announce-now", F_OK) != 0 && tries < 3000;
-         ++tries)
+    for (int tries = 0;
+         StartedBoards() < others && access("announce-now", F_OK) != 0 && tries < 3000; ++tries)
         usleep(10000);
     const LPARAM named = std::getenv("SCHED_BOARD_ANNOUNCE_ZERO") ? 0 : LPARAM(g_record);
     SendMessage(MainWindow(), WM_USER + 104, g_self, named);
