@@ -7,6 +7,7 @@
 #include "store/korva2.h"
 #include "win16/codepage.h"
 
+#include <cctype>
 #include <cstdio>
 
 HINSTANCE g_hCtl3d = 0;
@@ -16,6 +17,25 @@ HGLOBAL board::ParseRecordHandle(LPCSTR cmdLine) {
     if (!cmdLine || std::sscanf(cmdLine, "%x", &value) != 1 || value > 0xFFFF)
         return 0;
     return HGLOBAL(value);
+}
+
+std::string board::ParseLateTime(LPCSTR cmdLine) {
+    unsigned int handle = 0, hour = 0, minute = 0;
+    int start = 0, end = 0;
+    if (!cmdLine ||
+        std::sscanf(cmdLine, "%x %n%2u:%2u%n", &handle, &start, &hour, &minute, &end) != 3)
+        return {};
+    // Exactly two digits, a colon and two digits, and nothing after them.
+    const char* word = cmdLine + start;
+    if (end - start != 5 || word[2] != ':' || !std::isdigit(uint8_t(word[0])) ||
+        !std::isdigit(uint8_t(word[3])) || hour > 23 || minute > 59 ||
+        (cmdLine[end] && !std::isspace(uint8_t(cmdLine[end]))))
+        return {};
+    return std::string(word, 5);
+}
+
+std::string board::Caption(const std::string& lateTime) {
+    return lateTime.empty() ? std::string(kBordTitle) : std::string(kBordTitle) + " - " + lateTime;
 }
 
 CBordApp::CBordApp() : CWinApp(nullptr) {}
@@ -59,6 +79,9 @@ BOOL CBordApp::InitInstance() {
     if (!frame->Create(rect))
         return FALSE; // the framework has deleted the frame with its window
     const HWND hWnd = frame->GetSafeHwnd();
+    const std::string lateTime = board::ParseLateTime(m_lpCmdLine);
+    if (!lateTime.empty())
+        ::SetWindowText(hWnd, board::Caption(lateTime).c_str());
     m_pBordFrame = frame;
     m_pMainWnd = frame;
     ::SendMessage(hWnd, WM_KOR_SHOWJOB, hOption, 0);

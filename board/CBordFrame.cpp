@@ -215,13 +215,22 @@ LRESULT CBordFrame::NotifyMain(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::SendMessage(main, message, wParam, lParam);
 }
 
-void CBordFrame::CloseBoard() {
+void CBordFrame::CloseBoard(korva2::HistoryEvent why) {
     if (!m_hWnd)
         return;
     if (m_nTimer) {
         KillTimer(kTickTimer);
         m_nTimer = 0;
     }
+    // Only the board knows whether its count or its user ended it.
+    JOBRECORD ended;
+    bool known = false;
+    if (board::RecordLock record(m_hOption); record) {
+        ended = *record;
+        known = true;
+    }
+    if (known)
+        korva2::AppendHistory(why, ended);
     if (!m_bHandedOver)
         NotifyMain(WM_KOR_BOARDEND, m_hOption, MAKELPARAM(m_hWnd, 0));
     ::DestroyWindow(m_hWnd);

@@ -8,6 +8,7 @@
 #include "afx/CRgn.h"
 #include "board/effects.h"
 #include "common/protocol.h"
+#include "store/history.h"
 #include "store/jobrecord.h"
 
 #include <string>
@@ -62,8 +63,9 @@ class CBordFrame : public CFrameWnd {
     virtual void PrintZoom(const JOBRECORD& record);
     virtual LRESULT NotifyMain(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Ends the board: timer off, the end notice unless handed over, window destroyed.
-    void CloseBoard();
+    // Ends the board: timer off, its line in the history, the end notice unless handed over,
+    // window destroyed.
+    void CloseBoard(korva2::HistoryEvent why = korva2::HistoryEvent::EndUser);
 
     // Read by tests and benchmarks.
     HGLOBAL Option() const { return m_hOption; }

@@ -206,7 +206,7 @@ BOOL CBordFrame::CountPass() {
     ++m_nPass;
     if (m_nPass < count)
         return FALSE;
-    CloseBoard();
+    CloseBoard(korva2::HistoryEvent::EndCount);
     return TRUE;
 }
 

@@ -74,6 +74,8 @@ void CMainFrame::OnDestroy() {
         SaveLauncherList();
     DestroyButtons();
     ReleaseWaitingJobs();
+    // The next start counts its missed minutes from here.
+    NoteScan(Now(), true);
 }
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {

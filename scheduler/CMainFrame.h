@@ -4,12 +4,15 @@
 #include "afx/CFrameWnd.h"
 #include "common/CGlobal.h"
 #include "common/protocol.h"
+#include "store/history.h"
 #include "store/jobrecord.h"
 #include "win16/user.h"
 
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CBitmapButton;
 class CProcComboBox;
@@ -123,8 +126,10 @@ class CMainFrame : public CFrameWnd {
     int FindLauncherEntry(const std::string& text) const;
     // Adds text as a new entry unless an entry begins with it.
     void RegisterLauncherEntry(const std::string& text);
-    // Starts a program job and frees its record, started or not.
-    void RunProgramJob(HGLOBAL hJob);
+    // Starts a program job and frees its record, started or not; a start is noted as event.
+    void RunProgramJob(HGLOBAL hJob, korva2::HistoryEvent event);
+    // Starts a message job's board, which owns the record then; freed when that fails.
+    bool RunMessageJob(HGLOBAL hJob, korva2::HistoryEvent event);
     // Takes the shown job at index out of "Msg Global" and its board out of "Korbord HWND"
     // together, so the lists stay paired.
     void RemoveShownJob(int index);
@@ -170,4 +175,25 @@ class CMainFrame : public CFrameWnd {
 
     // The local time of the scan under way: the clock is read once for all waiting jobs.
     std::tm m_scanTime{};
+
+    // Late starts, the minute of the last scan between runs, and the history of starts.
+    // A waiting job whose time came starts: late (at the minute it stands for) or on time.
+    // False when its board could not start: the rest wait for the next tick.
+    bool StartDueJob(HGLOBAL hJob, std::time_t lateMinute);
+    // The minute between previous and now that the waiting job missed and should still start
+    // for, under its window and its own rule; 0 when none.
+    std::time_t LateMinuteOf(HGLOBAL hJob, std::time_t previous, std::time_t now);
+    // The jobs the automatic start left waiting that missed a minute since the last run.
+    void StartJobsMissedSinceLastRun(const std::vector<HGLOBAL>& waiting);
+    // The state file names the minute of now, written when that minute is new to it.
+    void NoteScan(std::time_t now, bool always = false);
+    // One line of the history for the record (nothing when there is none).
+    static std::optional<JOBRECORD> RecordOf(HGLOBAL hJob);
+    static void NoteHistory(const std::optional<JOBRECORD>& record, korva2::HistoryEvent event);
+    static void NoteHistory(HGLOBAL hJob, korva2::HistoryEvent event);
+    std::time_t Now();
+    std::time_t m_previousScan = 0; // 0 before the first scan
+    long m_savedMinute = -1;        // the minute the state file names
+    std::time_t m_lateMinute = 0;   // what the board being started stands for when late
+    korva2::HistoryEvent m_dispatchEvent = korva2::HistoryEvent::StartUser;
 };

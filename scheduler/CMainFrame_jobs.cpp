@@ -30,15 +30,22 @@ void CMainFrame::StartAutomaticJobs() {
     // One read of the whole file; a broken file still starts the jobs before the fault.
     std::vector<JOBRECORD> records;
     korva2::ReadJobFile(kJobFileName, records);
+    std::vector<HGLOBAL> waiting;
+    m_dispatchEvent = korva2::HistoryEvent::StartAuto;
     for (const JOBRECORD& record : records) {
         if (record.AutoStart != 1)
             continue;
+        const int before = m_pTimeGlobal->GetSize();
         StartJobFromRecord(record);
+        for (int i = before; i < m_pTimeGlobal->GetSize(); ++i)
+            waiting.push_back(m_pTimeGlobal->GetAt(i));
         // The boards started so far wait for the answer to their notice: answered between
         // starts, they go on while the rest start instead of all waiting for the last.
         MSG msg;
         ::PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
     }
+    m_dispatchEvent = korva2::HistoryEvent::StartUser;
+    StartJobsMissedSinceLastRun(waiting);
 }
 
 void CMainFrame::StartJobFromRecord(JOBRECORD record) {
@@ -57,17 +64,27 @@ void CMainFrame::DispatchJob(HGLOBAL hJob) {
         AddTimerJob(hJob);
         return;
     }
-    if (ISEXECUTEMSG(hJob)) {
-        if (!StartMessageJob(hJob))
-            GlobalFree(hJob);
-        return;
-    }
-    RunProgramJob(hJob);
+    if (ISEXECUTEMSG(hJob))
+        RunMessageJob(hJob, m_dispatchEvent);
+    else
+        RunProgramJob(hJob, m_dispatchEvent);
 }
 
-void CMainFrame::RunProgramJob(HGLOBAL hJob) {
+bool CMainFrame::RunMessageJob(HGLOBAL hJob, korva2::HistoryEvent event) {
+    // Read first: the board may end, and free the record, before we come back.
+    const std::optional<JOBRECORD> record = RecordOf(hJob);
+    if (!StartMessageJob(hJob)) {
+        GlobalFree(hJob);
+        return false;
+    }
+    NoteHistory(record, event);
+    return true;
+}
+
+void CMainFrame::RunProgramJob(HGLOBAL hJob, korva2::HistoryEvent event) {
     // Nothing refers to a program job's record once its start was tried.
-    StartProgramJob(hJob);
+    if (StartProgramJob(hJob))
+        NoteHistory(hJob, event);
     GlobalFree(hJob);
 }
 
@@ -79,6 +96,8 @@ void CMainFrame::AddTimerJob(HGLOBAL hJob) {
     m_pTimeGlobal->Add(hJob);
     if (m_nTimerID != -1)
         return;
+    // Minutes before the scans began were not skipped by them.
+    m_previousScan = Now();
     m_nTimerID = int16_t(::SetTimer(m_hWnd, kScanTimer, kScanInterval, nullptr));
     // Failure leaves 0: no second try, so waiting jobs do not fire in this run.
     if (m_nTimerID == 0)
@@ -94,21 +113,30 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     // its size and entries are read anew at every step.
     m_scanTime = CurrentTime();
     const long minute = MinuteOf(m_scanTime);
+    std::tm local = m_scanTime;
+    const std::time_t now = mktime(&local);
+    const std::time_t previous = m_previousScan;
+    m_previousScan = now;
+    NoteScan(now);
+    // Whole minutes passed without a scan (a sleep, a stop, a clock set forward).
+    const bool skipped = previous != 0 && minute - long(previous / 60) > 1;
     int i = 0;
     while (i < m_pTimeGlobal->GetSize()) {
         const HGLOBAL hJob = m_pTimeGlobal->GetAt(i++);
-        if (IsHeldThisMinute(hJob, minute) || IsShowingCopyOf(hJob) || !IsTimeMatched(hJob))
+        if (IsHeldThisMinute(hJob, minute) || IsShowingCopyOf(hJob))
             continue;
-        // A matching job has start times that come again: it stays waiting, held for this
+        std::time_t late = 0;
+        if (!IsTimeMatched(hJob) && (!skipped || !(late = LateMinuteOf(hJob, previous, now))))
+            continue;
+        // A matching job has start times that come again: it stays waiting, held for its
         // minute before anything below can run another scan.
-        m_heldMinute[hJob] = minute;
-        if (ISEXECUTEMSG(hJob)) {
-            CloseScreenSaver();
-            if (!StartCopyOf(hJob))
-                return; // the rest wait for the next tick
-        } else {
-            StartProgramJob(hJob);
-        }
+        m_heldMinute[hJob] = late ? long(late / 60) : minute;
+        const bool started = StartDueJob(hJob, late);
+        // A job that starts only once has left the list.
+        if (i > 0 && (i > m_pTimeGlobal->GetSize() || m_pTimeGlobal->GetAt(i - 1) != hJob))
+            --i;
+        if (!started)
+            return; // the rest wait for the next tick
     }
 }
 
@@ -120,12 +148,20 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
         ::MessageBox(m_hWnd, text, SJ("情報"), MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
+    // A late board is told the minute it stands for, after the record.
+    char late[16] = "";
+    if (m_lateMinute) {
+        std::tm local{};
+        localtime_r(&m_lateMinute, &local);
+        std::strftime(late, sizeof late, " %H:%M", &local);
+    }
     char commandLine[scheduler::kBoardDirSize + 64];
     if (g_szBoardDir[0])
-        std::snprintf(commandLine, sizeof commandLine, "%s\\%s %x", g_szBoardDir, kBoardProgram,
-                      unsigned(hJob));
+        std::snprintf(commandLine, sizeof commandLine, "%s\\%s %x%s", g_szBoardDir, kBoardProgram,
+                      unsigned(hJob), late);
     else
-        std::snprintf(commandLine, sizeof commandLine, "%s %x", kBoardProgram, unsigned(hJob));
+        std::snprintf(commandLine, sizeof commandLine, "%s %x%s", kBoardProgram, unsigned(hJob),
+                      late);
     int32_t process = 0;
     const UINT result = WinExecProcess(commandLine, SW_SHOW, &process);
     if (result < 32) {

@@ -91,6 +91,7 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         if (shown >= 0) {
             // A job shown in debug mode has no board to close.
             const HWND board = EntryOrZero(m_pBoardGlobal, shown);
+            NoteHistory(HGLOBAL(wParam), korva2::HistoryEvent::EndUser);
             if (board)
                 ::SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
             // The board's close may have let other notices in: look for the job again.

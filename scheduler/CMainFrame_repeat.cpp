@@ -18,22 +18,20 @@ void CMainFrame::RunWaitingJobNow(int index) {
         const korva2::RecordLock record(hJob);
         repeats = record && scheduler::HasStartTimes(*record);
     }
+    const korva2::HistoryEvent event = korva2::HistoryEvent::StartUser;
     if (repeats) {
         // Started by hand, it still waits for its next start time.
-        if (ISEXECUTEMSG(hJob))
-            StartCopyOf(hJob);
-        else
-            StartProgramJob(hJob);
+        const std::optional<JOBRECORD> record = RecordOf(hJob);
+        if (ISEXECUTEMSG(hJob) ? StartCopyOf(hJob) : StartProgramJob(hJob))
+            NoteHistory(record, event);
         return;
     }
     m_pTimeGlobal->Remove(index);
     ForgetWaitingJob(hJob);
-    if (ISEXECUTEMSG(hJob)) {
-        if (!StartMessageJob(hJob))
-            GlobalFree(hJob);
-    } else {
-        RunProgramJob(hJob);
-    }
+    if (ISEXECUTEMSG(hJob))
+        RunMessageJob(hJob, event);
+    else
+        RunProgramJob(hJob, event);
 }
 
 BOOL CMainFrame::StartCopyOf(HGLOBAL hJob) {

@@ -78,6 +78,7 @@ void CMainFrame::ReapDeadBoards() {
         }
         const HGLOBAL hJob = i < m_pMsgGlobal->GetSize() ? m_pMsgGlobal->GetAt(i) : 0;
         const bool copy = hJob && IsCopyOfWaitingJob(hJob);
+        NoteHistory(hJob, korva2::HistoryEvent::EndDied);
         if (hJob)
             RemoveShownJob(i);
         else
@@ -125,8 +126,11 @@ void CMainFrame::EndBoards(bool announcedToo) {
     if (announcedToo) {
         std::vector<HWND> windows;
         for (int i = 0; i < m_pBoardGlobal->GetSize(); ++i)
-            if (const HWND board = m_pBoardGlobal->GetAt(i))
+            if (const HWND board = m_pBoardGlobal->GetAt(i)) {
                 windows.push_back(board);
+                if (i < m_pMsgGlobal->GetSize())
+                    NoteHistory(HGLOBAL(m_pMsgGlobal->GetAt(i)), korva2::HistoryEvent::EndExit);
+            }
         for (const HWND board : windows)
             ::SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
     }
@@ -144,8 +148,11 @@ void CMainFrame::EndBoards(bool announcedToo) {
                 continue;
             }
             // Gone from the lists already (it ended by itself), announced, or dead.
-            if (index >= 0)
+            if (index >= 0) {
+                NoteHistory(*job,
+                            dead ? korva2::HistoryEvent::EndDied : korva2::HistoryEvent::EndExit);
                 RemoveShownJob(index);
+            }
             if (board)
                 ::SendMessage(board, WM_KOR_STOPBOARD, 0, 0);
             if (dead)
@@ -165,6 +172,7 @@ void CMainFrame::EndBoards(bool announcedToo) {
             continue;
         if (const int32_t process = StartingBoardProcess(index))
             kill(process, SIGTERM);
+        NoteHistory(job, korva2::HistoryEvent::EndExit);
         RemoveShownJob(index);
         GlobalFree(job);
     }

@@ -1,6 +1,7 @@
 // The real korbord on a private desktop, watched through the win16 API and a stand-in scheduler.
 #include "board_support.h"
 #include "store/korva2.h"
+#include "store/history.h"
 #include "win16/menu.h"
 
 #include <gtest/gtest.h>
@@ -400,4 +401,49 @@ TEST_F(KorbordTest, AJobMadeAProgramJobIsNotOverwrittenByTheBoard) {
     EXPECT_STREQ(saved.MessageText, job.MessageText);
     PostMessage(window, WM_COMMAND, 102, 0);
     ASSERT_TRUE(board->Wait());
+}
+
+// The board writes its own end in the history, by what ended it; a stop by the scheduler is
+// the scheduler's to write. A late board's caption names the minute it stands for.
+TEST_F(KorbordTest, TheHistoryHoldsWhyTheBoardEndedAndALateCaptionItsMinute) {
+    StartMain();
+    const struct {
+        std::vector<std::string> late; // the words after the handle
+        int repeat;
+        UINT message;
+        WPARAM command;
+        const char* caption;
+        std::vector<std::string> events;
+    } cases[] = {
+        {{}, 1, 0, 0, "Korvan", {"end-count"}},
+        {{"09:55"}, 0, WM_COMMAND, 102, "Korvan - 09:55", {"end-user"}},
+        {{"9:55"}, 0, WM_SYSCOMMAND, 0xF060, "Korvan", {"end-user"}},
+        {{}, 0, WM_USER + 105, 0, "Korvan", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string where = c.caption + std::string(" ") + std::to_string(c.message);
+        std::filesystem::remove(m_log);
+        std::filesystem::remove(korva2::kHistoryFile);
+        JOBRECORD record = MessageRecord("履歴", SCROLL_BLIND_DOWN);
+        record.RepeatCount = int16_t(c.repeat);
+        const HGLOBAL block = ShareRecord(record);
+        std::vector<std::string> args{HexHandle(block)};
+        args.insert(args.end(), c.late.begin(), c.late.end());
+        auto board = StartBoard(args);
+        ASSERT_TRUE(WaitFor([&] { return !Notices().empty(); })) << where;
+        const HWND window = HWND(Notices()[0].wParam);
+        char caption[64] = {};
+        GetWindowText(window, caption, sizeof caption);
+        if (IsWindow(window))
+            EXPECT_STREQ(caption, c.caption) << where;
+        if (c.message)
+            PostMessage(window, c.message, c.command, 0);
+        ASSERT_TRUE(board->Wait()) << where;
+        std::vector<std::string> events;
+        for (const korva2::HistoryEntry& entry : korva2::ReadHistory()) {
+            events.push_back(entry.event);
+            EXPECT_EQ(entry.type, "message") << where;
+        }
+        EXPECT_EQ(events, c.events) << where;
+    }
 }

@@ -52,8 +52,9 @@ void WriteJobFile(const std::vector<Job>& jobs) {
         record.AutoStart = job.autoStart;
         record.SaveFlag = 1;
         if (!job.start.empty())
-            testsupport::SetStart(record, 0, {job.start[0], job.start[1], job.start[2],
-                                              job.start[3], job.start[4], job.start[5]});
+            testsupport::SetStart(record, 0,
+                                  {job.start[0], job.start[1], job.start[2], job.start[3],
+                                   job.start[4], job.start[5]});
         ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &record), 1);
     }
 }
@@ -664,5 +665,36 @@ TEST_F(KormainTest, ABoardThatDiesBeforeItAnnouncesGivesUpItsPlaceholder) {
     EXPECT_EQ(SendMessage(main, kStopJob, shown[0] == waiting[0] ? shown[1] : shown[0], 0), 1)
         << "in neither list";
     EXPECT_TRUE(BoardEvents("started").empty());
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+// The real scheduler started at 10:05 after a run that ended at 09:50: the message job of
+// 09:55 comes once, late, with its minute; the program job's window is none by default.
+TEST_F(KormainTest, AStartAfterAMissedMinuteShowsTheMessageLateOnceAndTheHistorySaysSo) {
+    WriteJobFile(
+        {{JOB_PROGRAM, 1, "/bin/sh -c \"echo fired >> fired.log\"", {START_DAILY, 0, 0, 9, 55, 0}},
+         {JOB_MESSAGE, 1, "missed at 09:55", {START_DAILY, 0, 0, 9, 55, 0}}});
+    std::ofstream("KORLAST.DAT") << "2026-12-21 09:50\n";
+    const pid_t scheduler = Start(BoardArgs(), "2026-12-21 10:05:20");
+    const HWND main = FindCreated();
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(WaitUntil([&] { return BoardEvents("started").size() == 1; }));
+    EXPECT_EQ(ReadLines("late.log"), std::vector<std::string>{"09:55"});
+    EXPECT_EQ(ReadLines("KORLAST.DAT"), std::vector<std::string>{"2026-12-21 10:05"});
+    EXPECT_EQ(List(main, kTimeAt).size(), 2u) << "both wait for the next day";
+    PressExit(main);
+    int status = 0;
+    ASSERT_TRUE(Exited(scheduler, &status));
+    EXPECT_FALSE(fs::exists("fired.log"));
+    std::vector<std::string> events;
+    for (const std::string& line : ReadLines("KORHIST.LOG")) {
+        std::istringstream fields(line);
+        std::string date, time, event;
+        fields >> date >> time >> event;
+        events.push_back(event);
+        EXPECT_NE(line.find("missed at 09:55"), std::string::npos) << line;
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"start-late", "end-exit"}));
+    EXPECT_EQ(BoardEvents("started").size(), 1u);
     EXPECT_TRUE(MessageBoxLog().empty());
 }

@@ -2,7 +2,7 @@
 // Each event is one line of boards.log in the current directory. With SCHED_BOARD_ANNOUNCE_ZERO
 // set it announces without its record, as older boards do. A message "after N" holds the
 // announcement until N other boards have started, or until the file "announce-now" exists, to
-// make boards announce out of order or late.
+// make boards announce out of order or late. A late board's minute is a line of late.log.
 #include "store/jobrecord.h"
 #include "win16/kernel.h"
 #include "win16/program.h"
@@ -74,8 +74,14 @@ int main(int argc, char** argv) {
     LPSTR cmdLine = nullptr;
     Win16InitProgram(argc, argv, &instance, &previous, &cmdLine);
     unsigned handle = 0;
-    if (argc != 2 || std::sscanf(argv[1], "%x", &handle) != 1)
+    // A late board gets the minute it stands for after its handle.
+    if (argc < 2 || argc > 3 || std::sscanf(argv[1], "%x", &handle) != 1)
         return 2;
+    if (argc == 3)
+        if (FILE* log = std::fopen("late.log", "a")) {
+            std::fprintf(log, "%s\n", argv[2]);
+            std::fclose(log);
+        }
     g_record = HGLOBAL(handle);
     const auto* record = static_cast<const JOBRECORD*>(GlobalLock(g_record));
     if (!record) {
@@ -99,8 +105,8 @@ int main(int argc, char** argv) {
                           instance, nullptr);
     if (!g_self)
         return 4;
-    for (int tries = 0; StartedBoards() < others && access("announce-now", F_OK) != 0 && tries < 3000;
-         ++tries)
+    for (int tries = 0;
+         StartedBoards() < others && access("announce-now", F_OK) != 0 && tries < 3000; ++tries)
         usleep(10000);
     const LPARAM named = std::getenv("SCHED_BOARD_ANNOUNCE_ZERO") ? 0 : LPARAM(g_record);
     SendMessage(MainWindow(), WM_USER + 104, g_self, named);
