@@ -28,8 +28,14 @@ inline constexpr const char kPropPage[] = "PrevMode";
 inline constexpr const char kPropCtl3d[] = "Ctl3dInst";
 
 // The pages, in list order.
-enum PageIndex : int16_t { PAGE_MESSAGE = 0, PAGE_PROGRAM = 1, PAGE_TIMER = 2, PAGE_NOTE = 3 };
-constexpr int kPageCount = 4;
+enum PageIndex : int16_t {
+    PAGE_MESSAGE = 0,
+    PAGE_PROGRAM = 1,
+    PAGE_TIMER = 2,
+    PAGE_NOTE = 3,
+    PAGE_EXTENSION = 4,
+};
+constexpr int kPageCount = 5;
 
 // One page of the editor: its picture, label, template and procedure.
 struct PageInfo {

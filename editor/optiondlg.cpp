@@ -3,6 +3,7 @@
 
 #include "editor_private.h"
 #include "filenames.h"
+#include "jobextension.h"
 #include "korva2.h"
 
 #include "win16/codepage.h"
@@ -20,6 +21,7 @@ const PageInfo kPages[kPageCount] = {
     {110, "IDB_PROC", "PROC起動", 136, PROCOPTWNDPROC},
     {111, "IDB_TIMER", "ﾀｲﾏｰ設定", 135, TIMEROPTWNDPROC},
     {112, "IDB_BOOK", "補足情報", 101, BOOKOPTWNDPROC},
+    {113, "IDB_EXT", "拡張", 137, EXTOPTWNDPROC},
 };
 
 namespace {
@@ -82,6 +84,9 @@ HGLOBAL NewRecord(HWND frame) {
     if (read == 1) {
         *record = stored;
         record->RecordNo = JOB_RECORD_NEW;
+        // The new job is one of its own: the default job's identity is not copied.
+        if (korva2::JobExtension::Read(*record).HasIdentity())
+            korva2::JobExtension::ClearIdentity(record);
     } else if (read == -2) {
         char text[256] = "";
         GETFILEERRORSTRING(text);

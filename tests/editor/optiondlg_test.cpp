@@ -2,6 +2,7 @@
 #include "editor_support.h"
 
 #include "../../win16/user/controls_private.h"
+#include "jobextension.h"
 #include "korva2.h"
 
 #include <QLineEdit>
@@ -49,8 +50,8 @@ TEST(OptionFrame, NewJobStartsFromTheBuiltInValues) {
         EXPECT_EQ(ShownPage(frame), 0);
         EXPECT_NE(GetProp(frame, "OptionGlobal"), 0);
         EXPECT_EQ(GetProp(frame, "Ctl3dInst"), 0);
-        EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETCOUNT, 0, 0), 4);
-        for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETCOUNT, 0, 0), 5);
+        for (int i = 0; i < 5; ++i)
             EXPECT_EQ(SendDlgItemMessage(frame, kPageList, LB_GETITEMDATA, WPARAM(i), 0), 109 + i);
         EXPECT_GT(SendDlgItemMessage(frame, kPageList, LB_GETITEMHEIGHT, 0, 0), 32)
             << "a picture and its label";
@@ -77,6 +78,25 @@ TEST(OptionFrame, NewJobTakesTheDefaultJobAsANewRecord) {
     EXPECT_EQ(r.RecordNo, -1) << "not taken for the stored default";
     EXPECT_STREQ(r.MessageText, SJ("既定のメッセージ"));
     EXPECT_EQ(r.Speed, 120);
+    GlobalFree(h);
+}
+
+// The default job's own settings carry over to the new job, its identity does not: two jobs
+// made from it must not be taken for one.
+TEST(OptionFrame, NewJobKeepsTheDefaultJobsSettingsButNotItsIdentity) {
+    JOBRECORD stored = NewJob();
+    korva2::JobExtension own;
+    own.lateRule = korva2::LATE_ALWAYS;
+    own.snoozeMinutes = 5;
+    korva2::JobExtension::Write(&stored, own);
+    ASSERT_TRUE(korva2::JobExtension::EnsureIdentity(&stored));
+    ASSERT_EQ(KORFILESAVE("KOR2DEF.DAT", &stored), 1);
+
+    const HGLOBAL h = RunEditor(0, Ok);
+    const korva2::JobExtension e = korva2::JobExtension::Read(Record(h));
+    EXPECT_FALSE(e.HasIdentity());
+    EXPECT_EQ(e.lateRule, korva2::LATE_ALWAYS);
+    EXPECT_EQ(e.snoozeMinutes, 5);
     GlobalFree(h);
 }
 
@@ -184,7 +204,7 @@ TEST(OptionFrame, PagesAreBuiltInTemplateOrderAndReplaced) {
 
 // The frame's flags are kept from whichever page is shown when they change.
 TEST(OptionFrame, SaveAndAutoStartAreKeptFromEveryPage) {
-    for (int page : {0, 1, 2, 3}) {
+    for (int page : {0, 1, 2, 3, 4}) {
         JOBRECORD job = NewJob();
         std::strcpy(job.ProgramName, "xclock"); // the job ends on the program page
         const HGLOBAL h = NewBlock(job);

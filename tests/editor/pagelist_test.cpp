@@ -55,7 +55,7 @@ struct DrawnPage {
 // column and the label's first stroke one column stays empty.
 TEST(PageList, LabelsStandClearOfTheLeftEdge) {
     RunEditor(0, [](HWND frame) {
-        for (int index = 0; index < 4; ++index) {
+        for (int index = 0; index < 5; ++index) {
             const DrawnPage page(frame, index);
             // Below the 32-pixel picture, inside the frame's top and bottom lines.
             const int top = 34, bottom = page.item.bottom - 1;

@@ -10,7 +10,7 @@ TEST(LibraryPictures, LoadThroughTheLibrarysModuleHandle) {
     ASSERT_EQ(SETDUMPMODE(0), 0); // the library is loaded and in use
     const HINSTANCE library = GetModuleHandle("KORVA2");
     ASSERT_NE(library, 0);
-    for (int id : {109, 110, 111, 112}) {
+    for (int id : {109, 110, 111, 112, 113}) {
         const HBITMAP picture = LoadBitmap(library, LPCSTR(uintptr_t(id)));
         EXPECT_NE(picture, 0) << id;
         if (picture)

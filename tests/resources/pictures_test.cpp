@@ -28,7 +28,7 @@ std::vector<Picture> AllPictures() {
     pictures.push_back({"kormain", "PROGRAM", 32, 32, true});
     pictures.push_back({"kormain", "102", 171, 16, false});
     pictures.push_back({"korbord", "2", 32, 32, true});
-    for (const char* page : {"109", "110", "111", "112"})
+    for (const char* page : {"109", "110", "111", "112", "113"})
         pictures.push_back({"korva2", page, 32, 32, false});
     return pictures;
 }

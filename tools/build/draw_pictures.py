@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws every picture of resources/<module>/ as XPM in the 16-colour palette; run by hand."""
 
+import math
 import os
 
 RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
@@ -456,6 +457,33 @@ def page_note():
     return c
 
 
+def page_extension():
+    """A grey cog wheel: the job's own settings beyond the other pages."""
+    c = Canvas(32, 32, "w")
+    cx, cy = 15.5, 15.5
+    rays = [(math.cos(k * math.pi / 4), math.sin(k * math.pi / 4)) for k in range(8)]
+
+    def cog(x, y):
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        if r <= 4.0:
+            return False
+        if r <= 10.5:
+            return True
+        return r <= 14.6 and any(dx * u + dy * v > 0 and abs(dy * u - dx * v) <= 2.6
+                                 for u, v in rays)
+
+    c.shape(cog, "s", "k")
+    # light from the upper left, as the raised panels have it
+    for x in range(32):
+        for y in range(32):
+            if c.get(x, y) == "s" and (x - cx) + (y - cy) > 8:
+                c.put(x, y, "g")
+            elif c.get(x, y) == "s" and 5.0 <= math.hypot(x - cx, y - cy) <= 6.0:
+                c.put(x, y, "w" if (x - cx) + (y - cy) < 0 else "g")
+    return c
+
+
 # ---- The job list's state pictures: ten 16 x 16 cells in a strip 171 wide ------------------
 CELLS = [
     [],  # empty
@@ -618,6 +646,7 @@ def main():
     save("korva2", "110", page_program())
     save("korva2", "111", page_timer())
     save("korva2", "112", page_note())
+    save("korva2", "113", page_extension())
 
 
 if __name__ == "__main__":
