@@ -153,7 +153,8 @@ std::string FormatFields(const JOBRECORD& r) {
     line("ProgramName", OneLine(Utf8(r.ProgramName)));
     const korva2::JobExtension e = korva2::JobExtension::Read(r);
     line("Extension", korva2::JobExtension::Has(r) ? "1" : "none");
-    number("HolidayRule", e.holidayRule);
+    line("HolidayRule",
+         std::to_string(e.holidayRule) + " (" + HolidayRuleName(e.holidayRule) + ")");
     number("Once", e.once);
     line("LateRule", std::to_string(e.lateRule) + " (" + LateRuleName(e.lateRule) + ")");
     number("SnoozeMinutes", e.snoozeMinutes);
@@ -182,6 +183,28 @@ const char* LateRuleName(int rule) {
 std::optional<int> ParseLateRule(const std::string& name) {
     for (const int rule : {korva2::LATE_PROFILE, korva2::LATE_ALWAYS, korva2::LATE_NEVER})
         if (name == LateRuleName(rule))
+            return rule;
+    return std::nullopt;
+}
+
+const char* HolidayRuleName(int rule) {
+    switch (rule) {
+    case korva2::HOLIDAY_ANY:
+        return "none";
+    case korva2::HOLIDAY_SKIP:
+        return "skip";
+    case korva2::HOLIDAY_WORKDAYS:
+        return "workdays";
+    case korva2::HOLIDAY_ONLY:
+        return "only";
+    }
+    return "unknown";
+}
+
+std::optional<int> ParseHolidayRule(const std::string& name) {
+    for (const int rule : {korva2::HOLIDAY_ANY, korva2::HOLIDAY_SKIP, korva2::HOLIDAY_WORKDAYS,
+                           korva2::HOLIDAY_ONLY})
+        if (name == HolidayRuleName(rule))
             return rule;
     return std::nullopt;
 }
