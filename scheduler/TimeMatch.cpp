@@ -1,6 +1,9 @@
 // Start-condition test of the timer scan, on a clock the caller reads.
 #include "scheduler/TimeMatch.h"
 
+#include "store/holidays.h"
+#include "store/jobextension.h"
+
 namespace scheduler {
 
 using korva2::StartCondition;
@@ -24,11 +27,24 @@ bool IsTimeMatched(std::span<const StartCondition> conditions, const std::tm& no
     return false;
 }
 
+bool HolidayRuleAllows(int rule, const std::tm& now) {
+    if (rule != korva2::HOLIDAY_SKIP && rule != korva2::HOLIDAY_WORKDAYS &&
+        rule != korva2::HOLIDAY_ONLY)
+        return true;
+    const bool holiday = korva2::IsNationalHoliday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    if (rule == korva2::HOLIDAY_ONLY)
+        return holiday;
+    const bool weekend = now.tm_wday == 0 || now.tm_wday == 6;
+    return !holiday && !(rule == korva2::HOLIDAY_WORKDAYS && weekend);
+}
+
 bool IsTimeMatched(const JOBRECORD& record, const std::tm& now) {
     StartCondition slots[JOB_MAX_STARTS];
     for (int i = 0; i < JOB_MAX_STARTS; ++i)
         slots[i] = korva2::ReadStartCondition(record, i);
-    return IsTimeMatched(slots, now);
+    // The holiday list is looked at only for a job that matched and has a rule.
+    return IsTimeMatched(slots, now) &&
+           HolidayRuleAllows(korva2::JobExtension::Read(record).holidayRule, now);
 }
 
 bool HasStartTimes(const JOBRECORD& record) {

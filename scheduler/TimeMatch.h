@@ -15,7 +15,11 @@ bool ConditionMatches(const korva2::StartCondition& condition, const std::tm& no
 // True at the first condition that holds.
 bool IsTimeMatched(std::span<const korva2::StartCondition> conditions, const std::tm& now);
 
-// The ten slots of a locked job record.
+// Whether a job's holiday rule lets it start on the day of now; a rule this version does not
+// know lets it start, as a job without one.
+bool HolidayRuleAllows(int rule, const std::tm& now);
+
+// The ten slots of a locked job record, and then its holiday rule.
 bool IsTimeMatched(const JOBRECORD& record, const std::tm& now);
 
 // Whether a slot holds a condition of a kind that can match: such a job starts again and

@@ -11,6 +11,15 @@ namespace korva2 {
 // A job's own late rule; LATE_PROFILE follows the profile's window for its type.
 enum LateRuleValue : uint8_t { LATE_PROFILE = 0, LATE_ALWAYS = 1, LATE_NEVER = 2 };
 
+// A job's days by the national holidays: any day, not on a holiday, Monday to Friday but no
+// holiday, or holidays alone.
+enum HolidayRuleValue : uint8_t {
+    HOLIDAY_ANY = 0,
+    HOLIDAY_SKIP = 1,
+    HOLIDAY_WORKDAYS = 2,
+    HOLIDAY_ONLY = 3
+};
+
 // The extension's bytes within Reserved4: mark, version, settings, identity, zeros.
 inline constexpr uint8_t kJobExtensionMark = 0x4B; // "K"
 inline constexpr uint8_t kJobExtensionVersion = 1;

@@ -59,6 +59,24 @@ std::optional<int> ParseWeekday(const std::string& text) {
     return Number(text);
 }
 
+// The options' words for the job's own rules, by the rule's value.
+constexpr const char* kLateRuleNames[] = {"default", "always", "never"};
+static_assert(korva2::LATE_PROFILE == 0 && korva2::LATE_NEVER == 2);
+constexpr const char* kHolidayRuleNames[] = {"none", "skip", "workdays", "only"};
+static_assert(korva2::HOLIDAY_ANY == 0 && korva2::HOLIDAY_ONLY == 3);
+
+template <size_t N> const char* RuleName(const char* const (&names)[N], int rule) {
+    return rule >= 0 && size_t(rule) < N ? names[rule] : "unknown";
+}
+
+template <size_t N>
+std::optional<int> ParseRule(const char* const (&names)[N], const std::string& name) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == names[i])
+            return int(i);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> FirstUnstorable(const std::string& utf8) {
@@ -153,7 +171,8 @@ std::string FormatFields(const JOBRECORD& r) {
     line("ProgramName", OneLine(Utf8(r.ProgramName)));
     const korva2::JobExtension e = korva2::JobExtension::Read(r);
     line("Extension", korva2::JobExtension::Has(r) ? "1" : "none");
-    number("HolidayRule", e.holidayRule);
+    line("HolidayRule",
+         std::to_string(e.holidayRule) + " (" + HolidayRuleName(e.holidayRule) + ")");
     number("Once", e.once);
     line("LateRule", std::to_string(e.lateRule) + " (" + LateRuleName(e.lateRule) + ")");
     number("SnoozeMinutes", e.snoozeMinutes);
@@ -168,22 +187,19 @@ std::string FormatFields(const JOBRECORD& r) {
 }
 
 const char* LateRuleName(int rule) {
-    switch (rule) {
-    case korva2::LATE_PROFILE:
-        return "default";
-    case korva2::LATE_ALWAYS:
-        return "always";
-    case korva2::LATE_NEVER:
-        return "never";
-    }
-    return "unknown";
+    return RuleName(kLateRuleNames, rule);
 }
 
 std::optional<int> ParseLateRule(const std::string& name) {
-    for (const int rule : {korva2::LATE_PROFILE, korva2::LATE_ALWAYS, korva2::LATE_NEVER})
-        if (name == LateRuleName(rule))
-            return rule;
-    return std::nullopt;
+    return ParseRule(kLateRuleNames, name);
+}
+
+const char* HolidayRuleName(int rule) {
+    return RuleName(kHolidayRuleNames, rule);
+}
+
+std::optional<int> ParseHolidayRule(const std::string& name) {
+    return ParseRule(kHolidayRuleNames, name);
 }
 
 int StartOptionValues(const std::string& option) {

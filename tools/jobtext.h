@@ -23,6 +23,11 @@ std::string FormatFields(const JOBRECORD& record);
 const char* LateRuleName(int rule);
 std::optional<int> ParseLateRule(const std::string& name);
 
+// The names of the job's own holiday rules, as --holidays takes them: "none", "skip",
+// "workdays", "only".
+const char* HolidayRuleName(int rule);
+std::optional<int> ParseHolidayRule(const std::string& name);
+
 // Parses the value(s) of one start option (without the leading "--"); nothing when they do
 // not fit the option or name a time the clock never reaches. now decides the date of "at".
 std::optional<korva2::StartCondition> ParseStart(const std::string& option,

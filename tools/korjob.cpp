@@ -1,6 +1,8 @@
-// korjob: lists, shows, adds and removes the jobs of a job file, and prints their history.
+// korjob: lists, shows, adds and removes the jobs of a job file, prints their history and the
+// holidays.
 #include "autostart.h"
 #include "historytable.h"
+#include "holidaytable.h"
 #include "jobextension.h"
 #include "jobtext.h"
 
@@ -32,6 +34,7 @@ const char kUsageText[] =
     "       korjob add-program CMDLINE [OPTION]...\n"
     "       korjob remove N [FILE]\n"
     "       korjob history [--since YYYY-MM-DD] [--job N]\n"
+    "       korjob holidays [YEAR]\n"
     "       korjob autostart on|off|status\n"
     "\n"
     "Start options (up to 10, any mix):\n"
@@ -52,6 +55,9 @@ const char kUsageText[] =
     "  --late RULE            a missed start: default (the [LATE] window of korva2.ini for\n"
     "                         its type), always (late within 24 hours) or never\n"
     "  --once                 switch the job's timer off after its first start by time\n"
+    "  --holidays RULE        the national holidays: none (start on any day), skip (not on\n"
+    "                         a holiday), workdays (Monday to Friday but no holiday) or only\n"
+    "                         (on holidays alone)\n"
     "  --file FILE            the job file to add to\n"
     "\n"
     "FILE defaults to KOR2JOB.DAT in the current directory. New jobs start from the\n"
@@ -59,7 +65,10 @@ const char kUsageText[] =
     "While the scheduler runs on this desktop, a job added here takes effect at once, and\n"
     "jobs are removed in its job book instead (remove renumbers the jobs after it).\n"
     "history prints every start and end of a job that KORHIST.LOG and KORHIST.LOG.1 in the\n"
-    "current directory hold, oldest first.\n";
+    "current directory hold, oldest first.\n"
+    "holidays lists the national holidays of YEAR (this year by default): computed by the\n"
+    "law for 1973 to 2099, or those of holidays.csv in the current directory for every\n"
+    "year it lists (lines YYYY/M/D,name in code page 932 or UTF-8).\n";
 
 // A bad argument: one line and where to read more.
 int Usage(const std::string& problem) {
@@ -201,7 +210,7 @@ int Add(bool program, const std::vector<std::string>& args) {
         const std::string option = arg.substr(2);
         const int values = korjob::StartOptionValues(option);
         const bool takesValue = values || option == "repeat" || option == "effect" ||
-                                option == "file" || option == "late";
+                                option == "file" || option == "late" || option == "holidays";
         if (takesValue && i + std::max(values, 1) >= args.size())
             return Usage(arg + " needs " + (values == 2 ? "two values" : "a value"));
         if (values) {
@@ -230,6 +239,11 @@ int Add(bool program, const std::vector<std::string>& args) {
             if (!rule)
                 return Usage("--late takes default, always or never");
             extension.lateRule = uint8_t(*rule);
+        } else if (option == "holidays") {
+            const auto rule = korjob::ParseHolidayRule(args[++i]);
+            if (!rule)
+                return Usage("--holidays takes none, skip, workdays or only");
+            extension.holidayRule = uint8_t(*rule);
         } else if (option == "once") {
             extension.once = true;
         } else if (option == "file") {
@@ -298,6 +312,8 @@ int main(int argc, char** argv) {
         return korjob::Autostart(args);
     if (command == "history")
         return korjob::History(args);
+    if (command == "holidays")
+        return korjob::Holidays(args);
     if (command == "add-message" || command == "add-program")
         return Add(command == "add-program", args);
     return Usage("unknown command '" + command + "'");

@@ -2,10 +2,14 @@
 #include "scheduler/TimeMatch.h"
 #include "local_clock.h"
 
+#include "store/holidays.h"
+#include "store/jobextension.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 using korva2::StartCondition;
@@ -126,4 +130,56 @@ TEST(TimeMatchTest, AJobHasStartTimesWhenASlotHoldsAKindThatCanMatch) {
         record.StartKind[c.slot] = c.kind;
         EXPECT_EQ(scheduler::HasStartTimes(record), c.has) << "kind " << c.kind;
     }
+}
+
+namespace {
+
+// A daily job at 09:00 with the given holiday rule.
+JOBRECORD DailyWithRule(int rule) {
+    JOBRECORD record;
+    std::memset(&record, 0, sizeof record);
+    PutSlot(record, 0, {START_DAILY, 0, 0, 9, 0, 0});
+    korva2::JobExtension extension;
+    extension.holidayRule = uint8_t(rule);
+    korva2::JobExtension::Write(&record, extension);
+    return record;
+}
+
+} // namespace
+
+TEST(TimeMatchTest, TheHolidayRuleDecidesAfterTheCondition) {
+    using korva2::HOLIDAY_ANY, korva2::HOLIDAY_SKIP, korva2::HOLIDAY_WORKDAYS, korva2::HOLIDAY_ONLY;
+    // 2026-05-03 Sunday and holiday, 05-06 Wednesday and its substitute, 05-07 Thursday,
+    // 05-09 Saturday.
+    const std::tm sunday = Clock(2026, 5, 3, 9, 0), substitute = Clock(2026, 5, 6, 9, 0),
+                  thursday = Clock(2026, 5, 7, 9, 0), saturday = Clock(2026, 5, 9, 9, 0);
+    const struct {
+        int rule;
+        bool sunday, substitute, thursday, saturday;
+    } cases[] = {
+        {HOLIDAY_ANY, true, true, true, true},
+        {HOLIDAY_SKIP, false, false, true, true},
+        {HOLIDAY_WORKDAYS, false, false, true, false},
+        {HOLIDAY_ONLY, true, true, false, false},
+        // A rule of a later version starts the job as one without a rule would.
+        {9, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        const JOBRECORD job = DailyWithRule(c.rule);
+        EXPECT_EQ(scheduler::IsTimeMatched(job, sunday), c.sunday) << c.rule;
+        EXPECT_EQ(scheduler::IsTimeMatched(job, substitute), c.substitute) << c.rule;
+        EXPECT_EQ(scheduler::IsTimeMatched(job, thursday), c.thursday) << c.rule;
+        EXPECT_EQ(scheduler::IsTimeMatched(job, saturday), c.saturday) << c.rule;
+        // No rule makes a minute the condition does not hold match.
+        EXPECT_FALSE(scheduler::IsTimeMatched(job, Clock(2026, 5, 6, 9, 1))) << c.rule;
+    }
+}
+
+TEST(TimeMatchTest, TheHolidayRuleReadsTheDataFoldersList) {
+    std::ofstream(korva2::kHolidayFileName) << "2026/5/7,臨時の休日\n";
+    const JOBRECORD workdays = DailyWithRule(korva2::HOLIDAY_WORKDAYS);
+    EXPECT_FALSE(scheduler::IsTimeMatched(workdays, Clock(2026, 5, 7, 9, 0)));
+    // The list covers 2026 whole: the law's substitute day is a working day now.
+    EXPECT_TRUE(scheduler::IsTimeMatched(workdays, Clock(2026, 5, 6, 9, 0)));
+    EXPECT_FALSE(scheduler::IsTimeMatched(workdays, Clock(2027, 3, 22, 9, 0)));
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -216,7 +217,7 @@ TEST(Korjob, AddedJobsGetTheirOwnIdentityAndSettings) {
 
     const Result r = Korjob({"show", "0"});
     EXPECT_EQ(r.code, 0) << r.err;
-    for (const char* line : {"Extension: 1\n", "HolidayRule: 0\n", "Once: 1\n",
+    for (const char* line : {"Extension: 1\n", "HolidayRule: 0 (none)\n", "Once: 1\n",
                              "LateRule: 1 (always)\n", "SnoozeMinutes: 5\n", "Identity: "})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     EXPECT_EQ(r.out.find("Identity: -"), std::string::npos);
@@ -228,6 +229,57 @@ TEST(Korjob, ShowsAPlainRecordAsHavingNoExtension) {
     for (const char* line :
          {"Extension: none\n", "Once: 0\n", "LateRule: 0 (default)\n", "Identity: -\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+TEST(Korjob, AddedJobsKeepTheirHolidayRuleAndShowItByName) {
+    const struct {
+        const char* option;
+        uint8_t rule;
+    } rules[] = {{"none", korva2::HOLIDAY_ANY},
+                 {"skip", korva2::HOLIDAY_SKIP},
+                 {"workdays", korva2::HOLIDAY_WORKDAYS},
+                 {"only", korva2::HOLIDAY_ONLY}};
+    for (const auto& r : rules)
+        ASSERT_EQ(
+            Korjob({"add-message", r.option, "--daily", "09:00", "--holidays", r.option}).code, 0)
+            << r.option;
+    std::vector<JOBRECORD> jobs;
+    ASSERT_EQ(korva2::ReadJobFile("KOR2JOB.DAT", jobs), 1);
+    ASSERT_EQ(jobs.size(), std::size(rules));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        EXPECT_EQ(korva2::JobExtension::Read(jobs[i]).holidayRule, rules[i].rule) << i;
+        const Result r = Korjob({"show", std::to_string(i)});
+        EXPECT_NE(r.out.find("HolidayRule: " + std::to_string(rules[i].rule) + " (" +
+                             rules[i].option + ")\n"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+TEST(Korjob, HolidaysListsAYearAndWhereEachDayCameFrom) {
+    const std::string heading = "DATE        DAY  SOURCE        NAME\n";
+    Result r = Korjob({"holidays", "2026"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, heading.size()), heading);
+    for (const char* row : {"2026-05-03  Sun  computed      憲法記念日\n",
+                            "2026-05-06  Wed  computed      振替休日\n",
+                            "2026-09-22  Tue  computed      国民の休日\n"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 19);
+
+    // A list in code page 932 that covers 2026 replaces its days, and its broken line is named.
+    std::ofstream("holidays.csv", std::ios::binary)
+        << win16::Utf8ToCp932("国民の祝日・休日月日,国民の祝日・休日名称\r\n"
+                              "2026/1/1,元日\r\n"
+                              "2026/5/7,臨時の休日\r\n"
+                              "2026/5/32,無い日\r\n");
+    r = Korjob({"holidays", "2026"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, heading + "2026-01-01  Thu  holidays.csv  元日\n"
+                               "2026-05-07  Thu  holidays.csv  臨時の休日\n");
+    EXPECT_EQ(r.err, "korjob: holidays.csv line 4 is no \"YYYY/M/D,name\" day; it is left out\n");
+    r = Korjob({"holidays", "2027"});
+    EXPECT_NE(r.out.find("2027-03-22  Mon  computed      振替休日\n"), std::string::npos);
 }
 
 TEST(Korjob, HistoryPrintsBothFilesOldFirstThroughItsFilters) {
@@ -310,6 +362,13 @@ TEST(Korjob, ErrorsSayWhatFailedAndExitNonZero) {
         {{"history", "--job", "x"}, 2, "--job takes a job number"},
         {{"history", "--job"}, 2, "needs a value"},
         {{"history", "KOR2JOB.DAT"}, 2, "history takes --since"},
+        {{"add-message", "hi", "--holidays", "never"},
+         2,
+         "--holidays takes none, skip, workdays or only"},
+        {{"add-message", "hi", "--holidays"}, 2, "needs a value"},
+        {{"holidays", "next"}, 2, "holidays takes a year"},
+        {{"holidays", "2026", "2027"}, 2, "holidays takes at most a year"},
+        {{"holidays", "2100"}, 1, "no holidays are known for 2100"},
     };
     for (const Case& c : cases) {
         const Result r = Korjob(c.args);
