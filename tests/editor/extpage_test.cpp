@@ -9,7 +9,7 @@ using namespace editortest;
 namespace {
 
 constexpr int kExtensionPage = 4;
-constexpr int16_t kLateRule = 190, kOnce = 191;
+constexpr int16_t kLateRule = 190, kOnce = 191, kHolidayRule = 192;
 
 int LateChoice(HWND frame) {
     return int(SendDlgItemMessage(frame, kLateRule, CB_GETCURSEL, 0, 0));
@@ -68,6 +68,32 @@ TEST(ExtensionPage, StoresItsFieldsAndReadsThemBack) {
             ShowPage(frame, kExtensionPage);
             EXPECT_EQ(LateChoice(frame), c.late);
             EXPECT_EQ(IsDlgButtonChecked(frame, kOnce), c.once ? 1u : 0u) << c.late;
+            Cancel(frame);
+        });
+    }
+}
+
+// The four holiday rules in the order of their values, each stored and shown again.
+TEST(ExtensionPage, TheHolidayRuleIsChosenAndKept) {
+    const char* const names[] = {"祝日に関係なく", "祝日は起動しない", "平日のみ", "祝日のみ"};
+    for (int rule = 0; rule < 4; ++rule) {
+        const HGLOBAL h = NewBlock(NewJob());
+        RunEditor(h, [&](HWND frame) {
+            ShowPage(frame, kExtensionPage);
+            ASSERT_EQ(SendDlgItemMessage(frame, kHolidayRule, CB_GETCOUNT, 0, 0), 4);
+            char text[64] = "";
+            SendDlgItemMessage(frame, kHolidayRule, CB_GETLBTEXT, WPARAM(rule), LPARAM(text));
+            EXPECT_EQ(std::string(text), SJ(names[rule]));
+            EXPECT_EQ(SendDlgItemMessage(frame, kHolidayRule, CB_GETCURSEL, 0, 0), 0);
+            SendDlgItemMessage(frame, kHolidayRule, CB_SETCURSEL, WPARAM(rule), 0);
+            Ok(frame);
+        });
+        const JOBRECORD r = Record(h);
+        EXPECT_EQ(JobExtension::Read(r).holidayRule, rule);
+        EXPECT_EQ(JobExtension::Has(r), rule != 0) << "the default leaves the record plain";
+        RunEditor(h, [&](HWND frame) {
+            ShowPage(frame, kExtensionPage);
+            EXPECT_EQ(SendDlgItemMessage(frame, kHolidayRule, CB_GETCURSEL, 0, 0), rule);
             Cancel(frame);
         });
     }
