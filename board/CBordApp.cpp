@@ -67,7 +67,8 @@ BOOL CBordApp::InitInstance() {
         m_pBordFrame = nullptr;
         return TRUE;
     }
-    ::ShowWindow(hWnd, SW_SHOW);
+    if (frame->ShowsWindow())
+        ::ShowWindow(hWnd, SW_SHOW);
     return TRUE;
 }
 
