@@ -184,19 +184,27 @@ TEST_F(NotifyTest, WhenTheServerClosesItTheBoardStays) {
     EXPECT_EQ(Notices(), (std::vector<unsigned>{104, 102}));
 }
 
-// Without a server, or with notifications off, the board runs as it always has: shown, no
-// message box, its passes counted.
+// Without a bus or a server, or with notifications off, the board runs as it always has:
+// shown, no message box, its passes counted.
 TEST_F(NotifyTest, WithoutAServerOrSwitchedOffTheBoardIsAsBefore) {
+    const std::string bus = getenv("DBUS_SESSION_BUS_ADDRESS");
     const struct {
         const char* on;
         const char* only;
         bool server;
-    } cases[] = {{"1", "0", false}, {"1", "1", false}, {"0", "0", true}, {"0", "1", true}};
+        bool bus;
+    } cases[] = {{"1", "0", false, true},
+                 {"1", "1", false, true},
+                 {"1", "1", false, false},
+                 {"0", "0", true, true},
+                 {"0", "1", true, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.on) + c.only + (c.server ? " server" : ""));
+        SCOPED_TRACE(std::string(c.on) + c.only + (c.server ? " server" : "") +
+                     (c.bus ? "" : " no bus"));
         std::filesystem::remove(m_calls);
         std::filesystem::remove(m_notices);
         Profile(c.on, c.only);
+        setenv("DBUS_SESSION_BUS_ADDRESS", c.bus ? bus.c_str() : "unix:path=/nonexistent", 1);
         if (c.server)
             StartServer();
         JOBRECORD record = MessageRecord("いつも通り", SCROLL_BLIND_DOWN);
