@@ -90,7 +90,8 @@ BOOL CBordApp::InitInstance() {
         m_pBordFrame = nullptr;
         return TRUE;
     }
-    ::ShowWindow(hWnd, SW_SHOW);
+    if (frame->ShowsWindow())
+        ::ShowWindow(hWnd, SW_SHOW);
     return TRUE;
 }
 

@@ -84,10 +84,12 @@ void CBordFrame::OnStart(HGLOBAL hOption) {
     NotifyMain(WM_KOR_BOARDSTART, m_hWnd, m_hOption);
     CreateMessageBitmap(m_hOption);
     PrintInitialize(m_hOption);
+    m_bNotifyOnly = StartNotification();
     {
         PlacingTurn turn;
         PlaceWindow(m_hOption, TRUE);
-        ShowWindow(SW_SHOW);
+        if (ShowsWindow())
+            ShowWindow(SW_SHOW);
     }
     StartTimer(m_hOption);
 }
@@ -245,6 +247,7 @@ void CBordFrame::OnStop() {
 }
 
 void CBordFrame::OnDestroy() {
+    EndNotification(); // every end, the board's own or the scheduler's stop
     CFrameWnd::OnDestroy();
     if (m_nTimer) {
         KillTimer(kTickTimer);

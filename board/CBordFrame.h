@@ -7,10 +7,12 @@
 #include "afx/CMenu.h"
 #include "afx/CRgn.h"
 #include "board/effects.h"
+#include "common/DesktopNotifier.h"
 #include "common/protocol.h"
 #include "store/history.h"
 #include "store/jobrecord.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ enum : UINT {
     ID_BORD_OPTION = 101,
     ID_BORD_EXIT = 102,
     ID_BORD_ABOUT = 103,
+    ID_BORD_LATER = 104, // the notification's "later" action, posted to the board
     ID_BORD_HELP = 0xE145,
 };
 
@@ -67,6 +70,13 @@ class CBordFrame : public CFrameWnd {
     // window destroyed.
     void CloseBoard(korva2::HistoryEvent why = korva2::HistoryEvent::EndUser);
 
+    // The job put off for minutes: the board ends and the job comes again then.
+    virtual void SnoozeBoard(uint16_t minutes);
+    // The job's own snooze length, or the default one.
+    uint16_t SnoozeLength() const;
+    // False while a desktop notification stands in for the window.
+    bool ShowsWindow() const { return !m_bNotifyOnly; }
+
     // Read by tests and benchmarks.
     HGLOBAL Option() const { return m_hOption; }
     int16_t Passes() const { return m_nPass; }
@@ -92,6 +102,14 @@ class CBordFrame : public CFrameWnd {
     void OnStop();
     // The popup menu at a client point; a chosen item comes as its command.
     void OpenMenuAt(POINT point);
+
+    // The desktop notification of the job, where the profile asks for one; true when it
+    // stands in for the window.
+    bool StartNotification();
+    // Withdraws the notification; the board is ending.
+    void EndNotification();
+    void OnNotifyAction(const std::string& action);
+    void OnNotifyClosed(uint32_t reason);
 
     // Outer rectangles of the shown bar and of the other shown boards, where no new board goes.
     std::vector<board::Rect> TakenPlaces() const;
@@ -136,4 +154,7 @@ class CBordFrame : public CFrameWnd {
     CMenu m_menuPopup;
     UINT m_nTimer = 0;
     BOOL m_bHandedOver = FALSE;
+
+    std::unique_ptr<common::DesktopNotifier> m_pNotifier; // while a notification is out
+    BOOL m_bNotifyOnly = FALSE;                           // it stands in for the window
 };

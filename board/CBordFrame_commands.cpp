@@ -65,6 +65,9 @@ BOOL CBordFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_BORD_OPTION:
         OnOption();
         return TRUE;
+    case ID_BORD_LATER:
+        SnoozeBoard(SnoozeLength());
+        return TRUE;
     case ID_BORD_ABOUT: {
         CAboutDlg about; // the board's own template 100, the scheduler's texts
         about.DoModal();
