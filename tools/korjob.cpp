@@ -1,5 +1,6 @@
 // korjob: lists, shows, adds and removes the jobs of a job file, and prints their history.
 #include "autostart.h"
+#include "config.h"
 #include "historytable.h"
 #include "jobextension.h"
 #include "jobtext.h"
@@ -33,6 +34,7 @@ const char kUsageText[] =
     "       korjob remove N [FILE]\n"
     "       korjob history [--since YYYY-MM-DD] [--job N]\n"
     "       korjob autostart on|off|status\n"
+    "       korjob config [KEY [VALUE]]\n"
     "\n"
     "Start options (up to 10, any mix):\n"
     "  --at HH:MM             a yearly start on the date of the next time the clock shows\n"
@@ -59,7 +61,11 @@ const char kUsageText[] =
     "While the scheduler runs on this desktop, a job added here takes effect at once, and\n"
     "jobs are removed in its job book instead (remove renumbers the jobs after it).\n"
     "history prints every start and end of a job that KORHIST.LOG and KORHIST.LOG.1 in the\n"
-    "current directory hold, oldest first.\n";
+    "current directory hold, oldest first.\n"
+    "config lists, prints or writes Korvan's own settings in korva2.ini in the current\n"
+    "directory: late.message and late.program (minutes a missed start may come late),\n"
+    "notify, notify.only and tray (0 or 1, also off or on), snooze (minutes) and\n"
+    "holidays.file.\n";
 
 // A bad argument: one line and where to read more.
 int Usage(const std::string& problem) {
@@ -298,6 +304,8 @@ int main(int argc, char** argv) {
         return korjob::Autostart(args);
     if (command == "history")
         return korjob::History(args);
+    if (command == "config")
+        return korjob::Config(args);
     if (command == "add-message" || command == "add-program")
         return Add(command == "add-program", args);
     return Usage("unknown command '" + command + "'");
