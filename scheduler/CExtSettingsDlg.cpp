@@ -73,7 +73,8 @@ BOOL CExtSettingsDlg::OnInitDialog() {
 
 void CExtSettingsDlg::OnOK() {
     char problem[128];
-    std::snprintf(problem, sizeof problem, SJ("遅れて起動する時間は 0 から %d 分で入力してください"),
+    std::snprintf(problem, sizeof problem,
+                  SJ("遅れて起動する時間は 0 から %d 分で入力してください"),
                   korva2::kLateMinutesMax);
     const auto lateMessage = ReadNumber(kLateMessageField, 0, korva2::kLateMinutesMax, problem);
     if (!lateMessage)
@@ -115,8 +116,7 @@ BOOL CExtSettingsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CDialog::OnCommand(wParam, lParam);
 }
 
-std::optional<int16_t> CExtSettingsDlg::ReadNumber(int id, int low, int high,
-                                                   const char* problem) {
+std::optional<int16_t> CExtSettingsDlg::ReadNumber(int id, int low, int high, const char* problem) {
     char text[16] = {};
     GetDlgItemText(id, text, sizeof text);
     const auto value = WholeNumber(Trimmed(text));

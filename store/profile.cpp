@@ -42,8 +42,10 @@ enum SettingId {
 };
 
 constexpr Setting kSettings[] = {
-    {kEnvironmentSection, "ICONIC", 0}, {kEnvironmentSection, "DEFNONE", 1},
-    {kEnvironmentSection, "3D", 0},     {kEnvironmentSection, "RANCHA", 0},
+    {kEnvironmentSection, "ICONIC", 0},
+    {kEnvironmentSection, "DEFNONE", 1},
+    {kEnvironmentSection, "3D", 0},
+    {kEnvironmentSection, "RANCHA", 0},
     {kLateSection, "MESSAGE", 1440}, // minutes a missed message may still come late
     {kLateSection, "PROGRAM", 0},
     {kNotifySection, "ON", 0},

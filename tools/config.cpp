@@ -20,7 +20,7 @@ enum class Kind { Number, Switch, Text };
 struct Setting {
     const char* name;
     Kind kind;
-    int low, high; // a number's range
+    int low, high;    // a number's range
     int16_t (*get)(); // numbers and switches; the text has its own pair
     int16_t (*set)(int16_t);
 };

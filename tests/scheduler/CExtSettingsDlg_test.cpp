@@ -32,7 +32,7 @@ enum { kLateMessage = 200, kLateProgram, kNotify, kNotifyOnly, kTray, kSnooze, k
 
 // Section/key of each setting, as the profile holds it ("-" when missing).
 const std::vector<std::pair<const char*, const char*>> kKeys = {
-    {"LATE", "MESSAGE"}, {"LATE", "PROGRAM"}, {"NOTIFY", "ON"},     {"NOTIFY", "ONLY"},
+    {"LATE", "MESSAGE"}, {"LATE", "PROGRAM"},   {"NOTIFY", "ON"},     {"NOTIFY", "ONLY"},
     {"TRAY", "ON"},      {"SNOOZE", "MINUTES"}, {"HOLIDAYS", "FILE"},
 };
 

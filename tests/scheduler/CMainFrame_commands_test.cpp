@@ -1,5 +1,6 @@
 // The bar's commands in this process: environment, job, restoring the icon, 3D, bar or icon,
-// help, about, Korvan's own settings and exit, each as its button or system-menu item reaches the window.
+// help, about, Korvan's own settings and exit, each as its button or system-menu item reaches
+// the window.
 #include "bar_support.h"
 #include "scheduler/Globals.h"
 #include "store/jobrecord.h"

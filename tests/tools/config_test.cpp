@@ -42,7 +42,8 @@ TEST(KorjobConfig, WritesEachSettingWhereTheProgramsReadIt) {
         const char* readBack;
         std::function<std::string()> stored; // as the library reads it
     } cases[] = {
-        {"late.message", "60", "60", [] { return std::to_string(korva2::GetLateMessageMinutes()); }},
+        {"late.message", "60", "60",
+         [] { return std::to_string(korva2::GetLateMessageMinutes()); }},
         {"late.program", "32767", "32767",
          [] { return std::to_string(korva2::GetLateProgramMinutes()); }},
         {"notify", "on", "1", [] { return std::to_string(korva2::GetNotifyOn()); }},
@@ -79,10 +80,12 @@ TEST(KorjobConfig, RefusesUnknownNamesAndBadValuesWithOneLine) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"colour"}, "unknown setting 'colour' (late.message, late.program, notify, notify.only, "
-                     "tray, snooze, holidays.file)"},
-        {{"SNOOZE", "5"}, "unknown setting 'SNOOZE' (late.message, late.program, notify, "
-                          "notify.only, tray, snooze, holidays.file)"},
+        {{"colour"},
+         "unknown setting 'colour' (late.message, late.program, notify, notify.only, "
+         "tray, snooze, holidays.file)"},
+        {{"SNOOZE", "5"},
+         "unknown setting 'SNOOZE' (late.message, late.program, notify, "
+         "notify.only, tray, snooze, holidays.file)"},
         {{"snooze", "0"}, "snooze takes 1 to 1440 (minutes)"},
         {{"snooze", "1441"}, "snooze takes 1 to 1440 (minutes)"},
         {{"snooze", "10m"}, "snooze takes 1 to 1440 (minutes)"},
