@@ -4,6 +4,7 @@
 #include "board/RecordLock.h"
 #include "store/filenames.h"
 #include "store/jobextension.h"
+#include "store/korva2.h"
 #include "store/recordtext.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -24,8 +25,8 @@ struct NotifySettings {
 // The one place the keys are read; ONLY means something only with notifications on.
 NotifySettings ReadNotifySettings() {
     NotifySettings settings;
-    settings.on = GetPrivateProfileInt("NOTIFY", "ON", 0, kProfileFileName) != 0;
-    settings.only = settings.on && GetPrivateProfileInt("NOTIFY", "ONLY", 0, kProfileFileName) != 0;
+    settings.on = korva2::GetNotifyOn() != 0;
+    settings.only = settings.on && korva2::GetNotifyOnly() != 0;
     return settings;
 }
 

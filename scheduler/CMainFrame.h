@@ -30,6 +30,7 @@ enum : UINT {
     kCmdHelp = 181,
     kCmdEnvironment = 182,
     kCmdExit = 183,
+    kCmdExtSettings = 184,
     kCmdAbout = 0xE140, // the framework's about command
 };
 

@@ -108,6 +108,8 @@ void CMainFrame::BuildSystemMenu() {
         {kCmdAbout, MenuText("Korvanの宣伝(", 'A', "ﾁ", ")...")},
         {kCmdHelp, MenuText("Korvanのヘルプ(", 'H', "ｸ", ")")},
         {0, {}},
+        {kCmdExtSettings, SJ("拡張設定...")},
+        {0, {}},
     };
     UINT position = 0;
     for (const Item& item : items) {

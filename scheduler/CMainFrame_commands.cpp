@@ -8,6 +8,7 @@
 #include "ctl3d_client.h"
 #include "optioneditor.h"
 #include "scheduler/CEnvDlg.h"
+#include "scheduler/CExtSettingsDlg.h"
 #include "scheduler/Globals.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
@@ -41,6 +42,12 @@ BOOL CMainFrame::RunCommand(UINT id) {
     case kCmdAbout:
         OnAbout();
         return TRUE;
+    case kCmdExtSettings: {
+        // Its settings are read where they are used: nothing to apply afterwards.
+        CExtSettingsDlg dialog;
+        dialog.DoModal();
+        return TRUE;
+    }
     case kCmdToggle3D:
         Toggle3D();
         return TRUE;
@@ -84,6 +91,7 @@ void CMainFrame::SysCommand(UINT nID) {
     case kCmdEnvironment:
     case kCmdExit:
     case kCmdAbout:
+    case kCmdExtSettings:
         if (RunCommand(nID))
             return;
         break;

@@ -2,6 +2,7 @@
 #include "scheduler/TimeMatch.h"
 
 #include "store/holidays.h"
+#include "store/korva2.h"
 #include "store/jobextension.h"
 
 namespace scheduler {
@@ -31,7 +32,11 @@ bool HolidayRuleAllows(int rule, const std::tm& now) {
     if (rule != korva2::HOLIDAY_SKIP && rule != korva2::HOLIDAY_WORKDAYS &&
         rule != korva2::HOLIDAY_ONLY)
         return true;
-    const bool holiday = korva2::IsNationalHoliday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    // The calendar file named in the settings; asked only when a rule needs it.
+    char file[korva2::kHolidaysFileBytes] = {};
+    korva2::GetHolidaysFile(file, sizeof file);
+    const bool holiday =
+        korva2::IsNationalHoliday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, file);
     if (rule == korva2::HOLIDAY_ONLY)
         return holiday;
     const bool weekend = now.tm_wday == 0 || now.tm_wday == 6;

@@ -70,8 +70,34 @@ WINAPI_EXPORT int16_t GetFeedbackSignature(char* buffer, int16_t size);
 
 // Section "LATE" of the profile: how many minutes after its time a missed message job
 // ("MESSAGE", default 1440) or program job ("PROGRAM", default 0) may still start late.
+inline constexpr int16_t kLateMinutesMax = 32767;
 WINAPI_EXPORT int16_t GetLateMessageMinutes();
 WINAPI_EXPORT int16_t GetLateProgramMinutes();
+WINAPI_EXPORT int16_t SetLateMessageMinutes(int16_t minutes);
+WINAPI_EXPORT int16_t SetLateProgramMinutes(int16_t minutes);
+
+// Korvan's own switches, 1 = on, each read from the profile at every call: "NOTIFY" / "ON"
+// (desktop notifications, default 0), "NOTIFY" / "ONLY" (a notification instead of the board,
+// default 0) and "TRAY" / "ON" (the tray icon, default 0). Setters: nonzero = written.
+WINAPI_EXPORT int16_t GetNotifyOn();
+WINAPI_EXPORT int16_t SetNotifyOn(int16_t value);
+WINAPI_EXPORT int16_t GetNotifyOnly();
+WINAPI_EXPORT int16_t SetNotifyOnly(int16_t value);
+WINAPI_EXPORT int16_t GetTrayOn();
+WINAPI_EXPORT int16_t SetTrayOn(int16_t value);
+
+// "SNOOZE" / "MINUTES": the snooze length of a job without its own, kSnoozeMinutesMin to
+// kSnoozeMinutesMax; a value outside reads as the default 10.
+inline constexpr int16_t kSnoozeMinutesMin = 1;
+inline constexpr int16_t kSnoozeMinutesMax = 1440;
+WINAPI_EXPORT int16_t GetSnoozeMinutes();
+WINAPI_EXPORT int16_t SetSnoozeMinutes(int16_t minutes);
+
+// "HOLIDAYS" / "FILE": the holiday calendar's file name (default "holidays.csv"), zero-terminated
+// into buffer; the length is returned. The setter writes the name as given.
+inline constexpr int kHolidaysFileBytes = 256; // with the terminating zero
+WINAPI_EXPORT int16_t GetHolidaysFile(char* buffer, int16_t size);
+WINAPI_EXPORT int16_t SetHolidaysFile(const char* name);
 
 // Reads every record of fileName under one lock and one open, each as KORFILEREAD would
 // deliver it (RecordNo set, sizes corrected unless dumping); creates a missing file. The read

@@ -16,6 +16,10 @@ constexpr char kScrollTypeDefault[] = "0 50";
 constexpr int kScrollTypeValueSize = 30;
 
 constexpr char kLateSection[] = "LATE";
+constexpr char kNotifySection[] = "NOTIFY";
+constexpr char kTraySection[] = "TRAY";
+constexpr char kSnoozeSection[] = "SNOOZE";
+constexpr int16_t kSnoozeMinutesDefault = 10;
 
 // The number settings, each declared once with its section and default.
 struct Setting {
@@ -24,13 +28,30 @@ struct Setting {
     int16_t defaultValue;
 };
 
-enum SettingId { ICONIC, DEFNONE, THREE_D, RANCHA, LATE_MESSAGE, LATE_PROGRAM };
+enum SettingId {
+    ICONIC,
+    DEFNONE,
+    THREE_D,
+    RANCHA,
+    LATE_MESSAGE,
+    LATE_PROGRAM,
+    NOTIFY_ON,
+    NOTIFY_ONLY,
+    TRAY_ON,
+    SNOOZE_MINUTES,
+};
 
 constexpr Setting kSettings[] = {
-    {kEnvironmentSection, "ICONIC", 0}, {kEnvironmentSection, "DEFNONE", 1},
-    {kEnvironmentSection, "3D", 0},     {kEnvironmentSection, "RANCHA", 0},
+    {kEnvironmentSection, "ICONIC", 0},
+    {kEnvironmentSection, "DEFNONE", 1},
+    {kEnvironmentSection, "3D", 0},
+    {kEnvironmentSection, "RANCHA", 0},
     {kLateSection, "MESSAGE", 1440}, // minutes a missed message may still come late
     {kLateSection, "PROGRAM", 0},
+    {kNotifySection, "ON", 0},
+    {kNotifySection, "ONLY", 0}, // a notification instead of the board
+    {kTraySection, "ON", 0},
+    {kSnoozeSection, "MINUTES", kSnoozeMinutesDefault},
 };
 
 int16_t GetSetting(SettingId id) {
@@ -53,11 +74,12 @@ struct TextSetting {
     const char* defaultText;
 };
 
-enum TextSettingId { FEEDBACK_TO, FEEDBACK_SIGNATURE };
+enum TextSettingId { FEEDBACK_TO, FEEDBACK_SIGNATURE, HOLIDAYS_FILE };
 
 constexpr TextSetting kTextSettings[] = {
     {"FEEDBACK", "TO", "korvan-support"},
     {"FEEDBACK", "SIGNATURE", "Korvan support team"},
+    {"HOLIDAYS", "FILE", "holidays.csv"},
 };
 
 int16_t GetTextSetting(TextSettingId id, char* buffer, int16_t size) {
@@ -65,6 +87,13 @@ int16_t GetTextSetting(TextSettingId id, char* buffer, int16_t size) {
         return 0;
     const TextSetting& s = kTextSettings[id];
     return GetPrivateProfileString(s.section, s.key, s.defaultText, buffer, size, kProfileFileName);
+}
+
+int16_t SetTextSetting(TextSettingId id, const char* text) {
+    if (!text)
+        return 0;
+    const TextSetting& s = kTextSettings[id];
+    return WritePrivateProfileString(s.section, s.key, text, kProfileFileName);
 }
 
 void ScrollTypeKey(int16_t type, char (&key)[16]) {
@@ -154,4 +183,57 @@ int16_t korva2::GetLateProgramMinutes() {
 // The comments template's signature; returns its length.
 int16_t korva2::GetFeedbackSignature(char* buffer, int16_t size) {
     return GetTextSetting(FEEDBACK_SIGNATURE, buffer, size);
+}
+
+int16_t korva2::SetLateMessageMinutes(int16_t minutes) {
+    return SetSetting(LATE_MESSAGE, minutes);
+}
+
+int16_t korva2::SetLateProgramMinutes(int16_t minutes) {
+    return SetSetting(LATE_PROGRAM, minutes);
+}
+
+int16_t korva2::GetNotifyOn() {
+    return GetSetting(NOTIFY_ON);
+}
+
+int16_t korva2::SetNotifyOn(int16_t value) {
+    return SetSetting(NOTIFY_ON, value);
+}
+
+int16_t korva2::GetNotifyOnly() {
+    return GetSetting(NOTIFY_ONLY);
+}
+
+int16_t korva2::SetNotifyOnly(int16_t value) {
+    return SetSetting(NOTIFY_ONLY, value);
+}
+
+int16_t korva2::GetTrayOn() {
+    return GetSetting(TRAY_ON);
+}
+
+int16_t korva2::SetTrayOn(int16_t value) {
+    return SetSetting(TRAY_ON, value);
+}
+
+// A hand-edited length of none or past a day would show the job again at once or never.
+int16_t korva2::GetSnoozeMinutes() {
+    const int16_t minutes = GetSetting(SNOOZE_MINUTES);
+    if (minutes < kSnoozeMinutesMin || minutes > kSnoozeMinutesMax)
+        return kSnoozeMinutesDefault;
+    return minutes;
+}
+
+int16_t korva2::SetSnoozeMinutes(int16_t minutes) {
+    return SetSetting(SNOOZE_MINUTES, minutes);
+}
+
+// The holiday calendar's file name; returns its length.
+int16_t korva2::GetHolidaysFile(char* buffer, int16_t size) {
+    return GetTextSetting(HOLIDAYS_FILE, buffer, size);
+}
+
+int16_t korva2::SetHolidaysFile(const char* name) {
+    return SetTextSetting(HOLIDAYS_FILE, name);
 }

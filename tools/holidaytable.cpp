@@ -2,6 +2,7 @@
 #include "holidaytable.h"
 
 #include "jobtext.h"
+#include "korva2.h"
 
 #include "win16/codepage.h"
 
@@ -32,13 +33,14 @@ const char* WeekdayName(int year, int month, int day) {
 
 } // namespace
 
-std::string FormatHolidayTable(int year, const std::vector<korva2::Holiday>& days) {
+std::string FormatHolidayTable(int year, const std::vector<korva2::Holiday>& days,
+                               const char* fileName) {
     char row[96];
     std::snprintf(row, sizeof row, "%-10s  %-3s  %-12s  %s\n", "DATE", "DAY", "SOURCE", "NAME");
     std::string out = row;
     for (const korva2::Holiday& h : days) {
         const char* source =
-            h.source == korva2::HolidaySource::File ? korva2::kHolidayFileName : "computed";
+            h.source == korva2::HolidaySource::File ? fileName : "computed";
         std::snprintf(row, sizeof row, "%04d-%02d-%02d  %-3s  %-12s  ", year, h.month, h.day,
                       WeekdayName(year, h.month, h.day), source);
         out += row + win16::Cp932ToUtf8(h.name) + "\n";
@@ -60,20 +62,23 @@ int Holidays(const std::vector<std::string>& args) {
     } else {
         return Usage("holidays takes a year 1-9999");
     }
-    const korva2::HolidayFile file = korva2::ReadHolidayFile(korva2::kHolidayFileName);
+    // The calendar file the settings name, "holidays.csv" unless changed.
+    char fileName[korva2::kHolidaysFileBytes] = {};
+    korva2::GetHolidaysFile(fileName, sizeof fileName);
+    const korva2::HolidayFile file = korva2::ReadHolidayFile(fileName);
     for (const int line : file.badLines)
         std::fprintf(stderr, "korjob: %s line %d is no \"YYYY/M/D,name\" day; it is left out\n",
-                     korva2::kHolidayFileName, line);
+                     fileName, line);
     const std::vector<korva2::Holiday> days = korva2::HolidaysOfYear(year, file);
     if (days.empty()) {
         std::fprintf(stderr,
                      "korjob: no holidays are known for %d: they are computed for %d to %d, "
                      "and %s does not list the year\n",
                      year, korva2::kHolidayFirstYear, korva2::kHolidayLastYear,
-                     korva2::kHolidayFileName);
+                     fileName);
         return kFailed;
     }
-    std::printf("%s", FormatHolidayTable(year, days).c_str());
+    std::printf("%s", FormatHolidayTable(year, days, fileName).c_str());
     return kOk;
 }
 

@@ -9,7 +9,8 @@
 namespace korjob {
 
 // A heading and one row per day: date, weekday, source ("computed" or the list's name), name.
-std::string FormatHolidayTable(int year, const std::vector<korva2::Holiday>& days);
+std::string FormatHolidayTable(int year, const std::vector<korva2::Holiday>& days,
+                               const char* fileName);
 
 // [YEAR] (this year by default) by holidays.csv in the current folder and the law. Returns
 // korjob's exit status.

@@ -1,6 +1,7 @@
 // korjob: lists, shows, adds and removes the jobs of a job file, prints their history and the
 // holidays.
 #include "autostart.h"
+#include "config.h"
 #include "historytable.h"
 #include "holidaytable.h"
 #include "jobextension.h"
@@ -36,6 +37,7 @@ const char kUsageText[] =
     "       korjob history [--since YYYY-MM-DD] [--job N]\n"
     "       korjob holidays [YEAR]\n"
     "       korjob autostart on|off|status\n"
+    "       korjob config [KEY [VALUE]]\n"
     "\n"
     "Start options (up to 10, any mix):\n"
     "  --at HH:MM             a yearly start on the date of the next time the clock shows\n"
@@ -68,7 +70,11 @@ const char kUsageText[] =
     "current directory hold, oldest first.\n"
     "holidays lists the national holidays of YEAR (this year by default): computed by the\n"
     "law for 1973 to 2099, or those of holidays.csv in the current directory for every\n"
-    "year it lists (lines YYYY/M/D,name in code page 932 or UTF-8).\n";
+    "year it lists (lines YYYY/M/D,name in code page 932 or UTF-8).\n"
+    "config lists, prints or writes Korvan's own settings in korva2.ini in the current\n"
+    "directory: late.message and late.program (minutes a missed start may come late),\n"
+    "notify, notify.only and tray (0 or 1, also off or on), snooze (minutes) and\n"
+    "holidays.file.\n";
 
 // A bad argument: one line and where to read more.
 int Usage(const std::string& problem) {
@@ -314,6 +320,8 @@ int main(int argc, char** argv) {
         return korjob::History(args);
     if (command == "holidays")
         return korjob::Holidays(args);
+    if (command == "config")
+        return korjob::Config(args);
     if (command == "add-message" || command == "add-program")
         return Add(command == "add-program", args);
     return Usage("unknown command '" + command + "'");

@@ -1,5 +1,6 @@
 // The bar's commands in this process: environment, job, restoring the icon, 3D, bar or icon,
-// help, about and exit, each as its button or system-menu item reaches the window.
+// help, about, Korvan's own settings and exit, each as its button or system-menu item reaches
+// the window.
 #include "bar_support.h"
 #include "scheduler/Globals.h"
 #include "store/jobrecord.h"
@@ -217,6 +218,24 @@ TEST_F(Commands, HelpOpensTheViewerAndAboutOpensTheAboutBox) {
     SendMessage(bar, WM_SYSCOMMAND, 0xE140, 0);
     PressCommand(bar, 0xE140);
     EXPECT_EQ(versions, (std::vector<std::string>{"2.05", "2.05"}));
+}
+
+TEST_F(Commands, TheExtendedSettingsItemOpensItsDialogWhoseSettingsHoldAtOnce) {
+    SETPROFILERANCHA(0);
+    const HWND bar = Make();
+    ASSERT_NE(bar, 0);
+    DialogScript script({{kExtSettingsCaption, [](HWND d) {
+                              SendDlgItemMessage(d, 204, BM_CLICK, 0, 0);
+                              SetDlgItemText(d, 205, "25");
+                              PostClick(d, IDOK);
+                          }}});
+    SendMessage(bar, WM_SYSCOMMAND, 184, 0);
+    EXPECT_EQ(script.seen[kExtSettingsCaption], 1);
+    EXPECT_EQ(korva2::GetTrayOn(), 1);
+    EXPECT_EQ(korva2::GetSnoozeMinutes(), 25);
+    EXPECT_TRUE(IsWindow(bar));
+    EXPECT_NE(GetDlgItem(bar, 180), 0) << "the bar keeps its buttons";
+    EXPECT_TRUE(MessageBoxLog().empty());
 }
 
 // A board of this process that notes whether the scheduler still stood when told to stop.

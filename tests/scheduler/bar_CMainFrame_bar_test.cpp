@@ -258,6 +258,8 @@ TEST_F(BarTest, SystemMenuHoldsTheBarsItemsAboveTheSystemsOwn) {
             {57664, item("Korvanの宣伝(", 'A', "ﾁ", ")...")},
             {181, item("Korvanのヘルプ(", 'H', "ｸ", ")")},
             {0, ""},
+            {184, SJ("拡張設定...")},
+            {0, ""},
             {SC_RESTORE, "*"},
             {SC_MOVE, "*"},
             {SC_MINIMIZE, "*"},

@@ -78,5 +78,6 @@ inline constexpr char kEnvCaption[] = "Korvan 環境設定";
 inline constexpr char kEditorCaption[] = "Korvan 条件設定";
 inline constexpr char kAboutCaption[] = "Korvanのバージョン情報";
 inline constexpr char kScrollDefaultsCaption[] = "タイプのデフォルト定義";
+inline constexpr char kExtSettingsCaption[] = "Korvan 拡張設定";
 
 } // namespace schedtest

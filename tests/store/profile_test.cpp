@@ -75,6 +75,58 @@ TEST(Profile, LateWindowsAreReadFromTheirSection) {
     }
 }
 
+TEST(Profile, KorvansOwnSettingsHaveTheirDefaultsAndKeys) {
+    EXPECT_EQ(korva2::GetNotifyOn(), 0);
+    EXPECT_EQ(korva2::GetNotifyOnly(), 0);
+    EXPECT_EQ(korva2::GetTrayOn(), 0);
+    EXPECT_EQ(korva2::GetSnoozeMinutes(), 10);
+    char name[korva2::kHolidaysFileBytes] = {};
+    EXPECT_EQ(korva2::GetHolidaysFile(name, sizeof name), 12);
+    EXPECT_STREQ(name, "holidays.csv");
+    EXPECT_FALSE(std::ifstream("korva2.ini")) << "reading writes nothing";
+
+    struct Case {
+        int16_t (*set)(int16_t);
+        int16_t (*get)();
+        int16_t value;
+        const char* section;
+        const char* line;
+    };
+    const Case cases[] = {
+        {korva2::SetLateMessageMinutes, korva2::GetLateMessageMinutes, 90, "[LATE]", "MESSAGE=90"},
+        {korva2::SetLateProgramMinutes, korva2::GetLateProgramMinutes, 5, "[LATE]", "PROGRAM=5"},
+        {korva2::SetNotifyOn, korva2::GetNotifyOn, 1, "[NOTIFY]", "ON=1"},
+        {korva2::SetNotifyOnly, korva2::GetNotifyOnly, 1, "[NOTIFY]", "ONLY=1"},
+        {korva2::SetTrayOn, korva2::GetTrayOn, 1, "[TRAY]", "ON=1"},
+        {korva2::SetSnoozeMinutes, korva2::GetSnoozeMinutes, 30, "[SNOOZE]", "MINUTES=30"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(c.set(c.value), 0) << c.line;
+        EXPECT_EQ(c.get(), c.value) << c.line;
+        const std::string text = Profile();
+        const size_t section = text.find(c.section);
+        ASSERT_NE(section, std::string::npos) << c.section;
+        EXPECT_NE(text.find(c.line, section), std::string::npos) << c.line;
+    }
+    EXPECT_NE(korva2::SetHolidaysFile("\x8bx\x93\xfa.csv"), 0); // a CP932 name
+    EXPECT_EQ(korva2::GetHolidaysFile(name, sizeof name), 8);
+    EXPECT_STREQ(name, "\x8bx\x93\xfa.csv");
+    EXPECT_NE(Profile().find("[HOLIDAYS]\nFILE=\x8bx\x93\xfa.csv"), std::string::npos);
+    EXPECT_EQ(korva2::SetHolidaysFile(nullptr), 0);
+    EXPECT_EQ(korva2::GetHolidaysFile(nullptr, 10), 0);
+}
+
+TEST(Profile, ASnoozeOfNoneOrPastADayReadsAsTheDefault) {
+    const struct {
+        const char* value;
+        int16_t minutes;
+    } cases[] = {{"1", 1}, {"1440", 1440}, {"0", 10}, {"-5", 10}, {"1441", 10}, {"x", 10}};
+    for (const auto& c : cases) {
+        WriteProfile(std::string("[SNOOZE]\nMINUTES=") + c.value + "\n");
+        EXPECT_EQ(korva2::GetSnoozeMinutes(), c.minutes) << c.value;
+    }
+}
+
 TEST(Profile, OnlyTheSectionSpelledSoIsRead) {
     WriteProfile("[ENVIRONMENT]\nICONIC=1\nDEFNONE=0\n3D=1\nRANCHA=1\n");
     EXPECT_EQ(GETPROFILEICONIC(), 0);
