@@ -2,7 +2,6 @@
 #include "board/CBordFrame.h"
 
 #include "board/RecordLock.h"
-#include "store/filenames.h"
 #include "store/jobextension.h"
 #include "store/korva2.h"
 #include "store/recordtext.h"
