@@ -47,6 +47,10 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         RebuildDisplay();
         StartTimer(m_hOption);
         return 0;
+    case WM_KEYDOWN:
+        if (OnBoardKey(wParam))
+            return 0;
+        return CFrameWnd::WindowProc(message, wParam, lParam);
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
@@ -265,4 +269,5 @@ void CBordFrame::OnDestroy() {
     delete m_pTimeBitmap;
     m_pTimeBitmap = nullptr;
     m_menuPopup.DestroyMenu();
+    m_hSnoozeMenu = 0;
 }

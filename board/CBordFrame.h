@@ -20,6 +20,11 @@ enum : UINT {
     ID_BORD_EXIT = 102,
     ID_BORD_ABOUT = 103,
     ID_BORD_HELP = 0xE145,
+    ID_BORD_SNOOZE_OWN = 120, // the job's own length
+    ID_BORD_SNOOZE_5 = 121,
+    ID_BORD_SNOOZE_10 = 122,
+    ID_BORD_SNOOZE_30 = 123,
+    ID_BORD_SNOOZE_60 = 124,
 };
 
 inline constexpr char kBordTitle[] = "Korvan";
@@ -66,6 +71,11 @@ class CBordFrame : public CFrameWnd {
     // Ends the board: timer off, its line in the history, the end notice unless handed over,
     // window destroyed.
     void CloseBoard(korva2::HistoryEvent why = korva2::HistoryEvent::EndUser);
+    // Puts the job off: the scheduler shows it once more after minutes, and the board ends.
+    // The board stays when the scheduler does not take it.
+    void Snooze(int minutes);
+    // The job's own snooze length, or the default one.
+    int SnoozeMinutes() const;
 
     // Read by tests and benchmarks.
     HGLOBAL Option() const { return m_hOption; }
@@ -92,6 +102,10 @@ class CBordFrame : public CFrameWnd {
     void OnStop();
     // The popup menu at a client point; a chosen item comes as its command.
     void OpenMenuAt(POINT point);
+    // The snooze submenu's items anew; a snooze command or key, false when id or key is none.
+    void BuildSnoozeMenu(HMENU menu) const;
+    BOOL OnSnoozeCommand(UINT id);
+    BOOL OnBoardKey(WPARAM key);
 
     // Outer rectangles of the shown bar and of the other shown boards, where no new board goes.
     std::vector<board::Rect> TakenPlaces() const;
@@ -134,6 +148,7 @@ class CBordFrame : public CFrameWnd {
     SIZE m_sizeSavedText{};
     HGLOBAL m_hOption = 0;
     CMenu m_menuPopup;
+    HMENU m_hSnoozeMenu = 0; // owned by m_menuPopup
     UINT m_nTimer = 0;
     BOOL m_bHandedOver = FALSE;
 };
