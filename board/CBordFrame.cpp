@@ -85,6 +85,8 @@ class PlacingTurn {
 
 void CBordFrame::OnStart(HGLOBAL hOption) {
     m_hOption = hOption;
+    if (m_hSnoozeMenu)
+        BuildSnoozeMenu(m_hSnoozeMenu); // the job's own length
     NotifyMain(WM_KOR_BOARDSTART, m_hWnd, m_hOption);
     CreateMessageBitmap(m_hOption);
     PrintInitialize(m_hOption);
