@@ -533,8 +533,12 @@ TEST_F(BordFrameTest, PopupMenuIsBuiltAtCreation) {
     const struct {
         UINT id;
         const char* text;
-    } lengths[] = {{120, "この予定の長さ (15分)"}, {0, nullptr}, {121, "5分"},
-                   {122, "10分"},                  {123, "30分"}, {124, "1時間"}};
+    } lengths[] = {{120, "この予定の長さ (15分)"},
+                   {0, nullptr},
+                   {121, "5分"},
+                   {122, "10分"},
+                   {123, "30分"},
+                   {124, "1時間"}};
     ASSERT_EQ(GetMenuItemCount(snooze), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(GetMenuItemID(snooze, int16_t(i)), lengths[i].id) << i;

@@ -13,7 +13,14 @@ namespace {
 
 using namespace booktest;
 
-enum : int { B_AUTO = 121, B_TIMER = 148, B_DELETE = 122, B_EDIT = 168, R_SAVED = 104, R_RUN = 105 };
+enum : int {
+    B_AUTO = 121,
+    B_TIMER = 148,
+    B_DELETE = 122,
+    B_EDIT = 168,
+    R_SAVED = 104,
+    R_RUN = 105
+};
 
 class BookTest : public testing::Test {
   protected:
@@ -197,9 +204,8 @@ TEST_F(BookTest, CommitWritesTheKeptJobsInListOrderAndSendsTheRunningRequests) {
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(Text(back[1]), "/bin/c");
     EXPECT_EQ(back[2].RecordNo, 2);
-    EXPECT_EQ(scheduler->requests,
-              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 109, shown},
-                                                     {WM_USER + 108, waiting}}));
+    EXPECT_EQ(scheduler->requests, (std::vector<std::pair<UINT, HGLOBAL>>{
+                                       {WM_USER + 109, shown}, {WM_USER + 108, waiting}}));
     (void)other;
 }
 
@@ -322,8 +328,7 @@ TEST_F(BookTest, EditsChangeARunningJobAtOnceAndASavedOneOnlyOnCommit) {
         b.Click(IDCANCEL);
     });
     EXPECT_STREQ(RecordOf(shown).MessageText, "edited");
-    EXPECT_EQ(scheduler->requests,
-              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
+    EXPECT_EQ(scheduler->requests, (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
     EXPECT_EQ(Text(ReadJobFile()[0]), "saved");
     // A cancelled editor changes nothing.
     g_editor = nullptr;
@@ -377,8 +382,7 @@ TEST_F(BookTest, AJobChangedInTheInfoDialogIsShownAnewAndTheSchedulerTold) {
         b.Click(IDCANCEL);
     };
     book.DoModal();
-    EXPECT_EQ(scheduler->requests,
-              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
+    EXPECT_EQ(scheduler->requests, (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
 }
 
 TEST_F(BookTest, AnEditOfAJobThatEndedOrMovedMeanwhileIsDropped) {
@@ -416,6 +420,37 @@ TEST_F(BookTest, AnEditOfAJobThatEndedOrMovedMeanwhileIsDropped) {
     EXPECT_STREQ(RecordOf(moving).MessageText, "moving");
     EXPECT_STREQ(RecordOf(moved).MessageText, "moved");
     EXPECT_TRUE(scheduler->requests.empty());
+}
+
+// A job put off from its board waits with the time it comes again; stopping it is a stop
+// request like any waiting job's.
+TEST_F(BookTest, ASnoozedJobShowsItsDueTimeAndIsStoppedByTheRunningView) {
+    const HGLOBAL timed = Running(false, MessageJob("timed"));
+    const HGLOBAL snoozed = Running(false, MessageJob("snoozed"));
+    std::tm due{};
+    due.tm_year = 2026 - 1900;
+    due.tm_mon = 11;
+    due.tm_mday = 21;
+    due.tm_hour = 10;
+    due.tm_min = 5;
+    due.tm_isdst = -1;
+    scheduler->snoozeDue[snoozed] = LRESULT(mktime(&due) / 60);
+    Run([&](CScriptedBook& b) {
+        b.Click(R_RUN);
+        ASSERT_EQ(b.m_List.GetCount(), 2);
+        EXPECT_EQ(b.RowItem(0).JobHandle, timed);
+        EXPECT_EQ(b.RowItem(0).Snoozed, 0);
+        const JOBITEM item = b.RowItem(1);
+        EXPECT_EQ(item.JobHandle, snoozed);
+        EXPECT_EQ(item.RunState, RUNSTATE_WAITING);
+        EXPECT_EQ(item.Snoozed, 1);
+        EXPECT_EQ(item.DueMinute, 10 * 60 + 5);
+        b.Select(1);
+        b.Click(B_DELETE);
+        b.Click(IDOK);
+    });
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 109, snoozed}}));
 }
 
 TEST_F(BookTest, AJobHandedToTheWaitingListShowsThereWhenTheRunningViewIsBuiltAgain) {

@@ -162,8 +162,11 @@ TEST_F(SnoozeTest, ASnoozeOutlivesTheSchedulerAndFiresLateWithinItsWindow) {
         bool waits;
     } cases[] = {
         {"before its minute", At(10, 3), "", {}, true},
-        {"its minute passed, within the window", At(10, 20), "[LATE]\nMESSAGE=15\n",
-         {"start-late"}, false},
+        {"its minute passed, within the window",
+         At(10, 20),
+         "[LATE]\nMESSAGE=15\n",
+         {"start-late"},
+         false},
         {"its minute passed, past the window", At(10, 20), "[LATE]\nMESSAGE=5\n", {}, false},
     };
     for (const auto& c : cases) {

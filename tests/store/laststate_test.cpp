@@ -105,8 +105,7 @@ TEST(LastState, SnoozeLinesOfAnotherFormAreSkippedAndOtherLinesKept) {
     EXPECT_STREQ(read[0].record.MessageText, "tea");
     ASSERT_TRUE(korva2::WriteSnoozedJobs({}));
     EXPECT_EQ(FileText(), "2026-12-21 09:50\nother state\n" + line.substr(0, line.size() - 2) +
-                              "\n" + badDigit + "\n" + "2026-02-30 10:05" + line.substr(16) +
-                              "\n");
+                              "\n" + badDigit + "\n" + "2026-02-30 10:05" + line.substr(16) + "\n");
 }
 
 } // namespace
