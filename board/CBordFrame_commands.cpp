@@ -20,7 +20,8 @@ int CBordFrame::OnCreate(CREATESTRUCT* cs) {
     m_hSnoozeMenu = ::CreatePopupMenu();
     if (m_hSnoozeMenu) {
         BuildSnoozeMenu(m_hSnoozeMenu);
-        m_menuPopup.AppendMenu(MF_STRING | MF_POPUP, UINT(m_hSnoozeMenu), SJ("あとで(\x1EL\x1Fｱ)"));
+        m_menuPopup.AppendMenu(MF_STRING | MF_POPUP, UINT(m_hSnoozeMenu),
+                               SJ("あとで(\x1EL\x1Fｱ)"));
     }
     m_menuPopup.AppendMenu(MF_SEPARATOR, 0, nullptr);
     m_menuPopup.AppendMenu(MF_STRING, ID_BORD_ABOUT,

@@ -244,17 +244,10 @@ void CJobBookDlg::UpdateButtons() {
     m_AutoButton.SetWindowText(item.Auto == 0 ? SJ("自動ON") : SJ("自動OFF"));
     switch (item.Mark) {
     case MARK_NONE:
-    case MARK_RUN:
-        m_DeleteButton.SetWindowText(saved ? SJ("削除") : SJ("停止"));
-        break;
-    case MARK_DELETE:
-        m_DeleteButton.SetWindowText(SJ("削除取消"));
-        break;
-    case MARK_STOP:
-        m_DeleteButton.SetWindowText(SJ("停止取消"));
-        break;
-    default:
-        break;
+    case MARK_RUN: m_DeleteButton.SetWindowText(saved ? SJ("削除") : SJ("停止")); break;
+    case MARK_DELETE: m_DeleteButton.SetWindowText(SJ("削除取消")); break;
+    case MARK_STOP: m_DeleteButton.SetWindowText(SJ("停止取消")); break;
+    default: break;
     }
 }
 
@@ -309,8 +302,7 @@ void CJobBookDlg::ActOnSelection(UINT button) {
         else if (item.Mark == MARK_RUN)
             item.Mark = MARK_STOP;
         break;
-    default:
-        return;
+    default: return;
     }
     list->SetItem(index, &item);
     ReplaceRow(index, item);
@@ -352,8 +344,7 @@ BOOL CJobBookDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return CDialog::OnCommand(wParam, lParam);
 }
@@ -366,7 +357,6 @@ LRESULT CJobBookDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KOR_REPLACED:
         OnJobReplaced(HGLOBAL(LOWORD(lParam)), HGLOBAL(HIWORD(lParam)));
         return 0;
-    default:
-        return CDialog::WindowProc(message, wParam, lParam);
+    default: return CDialog::WindowProc(message, wParam, lParam);
     }
 }

@@ -55,9 +55,10 @@ namespace {
 class ItemLock {
   public:
     explicit ItemLock(HGLOBAL block)
-        : m_block(block), m_item(block && GlobalSize(block) >= sizeof(JOBITEM)
-                                     ? static_cast<JOBITEM*>(GlobalLock(block))
-                                     : nullptr) {}
+        : m_block(block),
+          m_item(block && GlobalSize(block) >= sizeof(JOBITEM)
+                     ? static_cast<JOBITEM*>(GlobalLock(block))
+                     : nullptr) {}
     ~ItemLock() {
         if (m_item)
             GlobalUnlock(m_block);
@@ -169,17 +170,10 @@ void CKorListBox::DrawFileListItem(DRAWITEMSTRUCT* item, JOBITEM* job) {
     const int left = item->rcItem.left;
     const int top = item->rcItem.top;
     switch (job->Mark) {
-    case MARK_NONE:
-        DrawBitmap(left + 1, top, dc, PIC_EMPTY);
-        break;
-    case MARK_DELETE:
-        DrawBitmap(left + 1, top, dc, PIC_BURST);
-        break;
-    case MARK_STOP:
-        DrawBitmap(left + 1, top, dc, PIC_BULB_UNLIT);
-        break;
-    default:
-        break;
+    case MARK_NONE: DrawBitmap(left + 1, top, dc, PIC_EMPTY); break;
+    case MARK_DELETE: DrawBitmap(left + 1, top, dc, PIC_BURST); break;
+    case MARK_STOP: DrawBitmap(left + 1, top, dc, PIC_BULB_UNLIT); break;
+    default: break;
     }
     if (job->Auto == 0 || job->Auto == 1)
         DrawBitmap(left + 17, top, dc, job->Auto ? PIC_AUTO : PIC_MANUAL);
@@ -218,17 +212,10 @@ void CKorListBox::DrawNowListItem(DRAWITEMSTRUCT* item, JOBITEM* job) {
     // drawn from the item alone.
     const korva2::RecordLock record(job->JobHandle);
     switch (job->Mark) {
-    case MARK_NONE:
-        DrawBitmap(left + 1, top, dc, PIC_EMPTY);
-        break;
-    case MARK_STOP:
-        DrawBitmap(left + 1, top, dc, PIC_BULB_UNLIT);
-        break;
-    case MARK_RUN:
-        DrawBitmap(left + 1, top, dc, PIC_BULB_LIT);
-        break;
-    default:
-        break;
+    case MARK_NONE: DrawBitmap(left + 1, top, dc, PIC_EMPTY); break;
+    case MARK_STOP: DrawBitmap(left + 1, top, dc, PIC_BULB_UNLIT); break;
+    case MARK_RUN: DrawBitmap(left + 1, top, dc, PIC_BULB_LIT); break;
+    default: break;
     }
     const int16_t timer = record ? record->TimerFlag : job->Timer;
     if (timer == 0 || timer == 1)

@@ -16,18 +16,18 @@ enum JobItemRunState : int16_t { RUNSTATE_NONE = 0, RUNSTATE_SHOWN = 1, RUNSTATE
 inline constexpr int kJobItemTextSize = 256;
 
 struct JOBITEM {
-    int16_t LineFlag;            // always 0
-    int16_t ListKind;            // JobItemListKind: chooses the row layout
-    int16_t JobType;             // from the record: 0 message, 1 program
-    int16_t Mark;                // JobItemMark
+    int16_t LineFlag;   // always 0
+    int16_t ListKind;   // JobItemListKind: chooses the row layout
+    int16_t JobType;    // from the record: 0 message, 1 program
+    int16_t Mark;       // JobItemMark
     char Text[kJobItemTextSize]; // message text or program path, CP932
-    HGLOBAL JobHandle;           // the record block the row stands for
-    int16_t Timer;               // start by timer, 0 or 1 (saved view)
-    int16_t Auto;                // automatic start, 0 or 1
-    int16_t ScrollType;          // 0-8
-    int16_t RunState;            // JobItemRunState
-    int16_t Snoozed;             // 1: a waiting job put off from its board
-    int16_t DueMinute;           // then the time it shows again, in minutes of its day
+    HGLOBAL JobHandle;  // the record block the row stands for
+    int16_t Timer;      // start by timer, 0 or 1 (saved view)
+    int16_t Auto;       // automatic start, 0 or 1
+    int16_t ScrollType; // 0-8
+    int16_t RunState;   // JobItemRunState
+    int16_t Snoozed;    // 1: a waiting job put off from its board
+    int16_t DueMinute;  // then the time it shows again, in minutes of its day
 };
 
 // Item blocks are the process's own: movable and zero-filled.

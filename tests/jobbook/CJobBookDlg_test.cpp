@@ -13,14 +13,7 @@ namespace {
 
 using namespace booktest;
 
-enum : int {
-    B_AUTO = 121,
-    B_TIMER = 148,
-    B_DELETE = 122,
-    B_EDIT = 168,
-    R_SAVED = 104,
-    R_RUN = 105
-};
+enum : int { B_AUTO = 121, B_TIMER = 148, B_DELETE = 122, B_EDIT = 168, R_SAVED = 104, R_RUN = 105 };
 
 class BookTest : public testing::Test {
   protected:
@@ -204,8 +197,9 @@ TEST_F(BookTest, CommitWritesTheKeptJobsInListOrderAndSendsTheRunningRequests) {
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(Text(back[1]), "/bin/c");
     EXPECT_EQ(back[2].RecordNo, 2);
-    EXPECT_EQ(scheduler->requests, (std::vector<std::pair<UINT, HGLOBAL>>{
-                                       {WM_USER + 109, shown}, {WM_USER + 108, waiting}}));
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 109, shown},
+                                                     {WM_USER + 108, waiting}}));
     (void)other;
 }
 
@@ -328,7 +322,8 @@ TEST_F(BookTest, EditsChangeARunningJobAtOnceAndASavedOneOnlyOnCommit) {
         b.Click(IDCANCEL);
     });
     EXPECT_STREQ(RecordOf(shown).MessageText, "edited");
-    EXPECT_EQ(scheduler->requests, (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
     EXPECT_EQ(Text(ReadJobFile()[0]), "saved");
     // A cancelled editor changes nothing.
     g_editor = nullptr;
@@ -382,7 +377,8 @@ TEST_F(BookTest, AJobChangedInTheInfoDialogIsShownAnewAndTheSchedulerTold) {
         b.Click(IDCANCEL);
     };
     book.DoModal();
-    EXPECT_EQ(scheduler->requests, (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shown}}));
 }
 
 TEST_F(BookTest, AnEditOfAJobThatEndedOrMovedMeanwhileIsDropped) {

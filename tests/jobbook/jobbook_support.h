@@ -119,19 +119,13 @@ class CFakeScheduler : public CFrameWnd {
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         const HGLOBAL h = HGLOBAL(wParam);
         switch (message) {
-        case WM_USER + 106:
-            return wParam < shown.size() ? shown[wParam] : 0;
-        case WM_USER + 107:
-            return wParam < waiting.size() ? waiting[wParam] : 0;
-        case WM_USER + 131:
-            return snoozeDue.count(h) ? snoozeDue[h] : 0;
+        case WM_USER + 106: return wParam < shown.size() ? shown[wParam] : 0;
+        case WM_USER + 107: return wParam < waiting.size() ? waiting[wParam] : 0;
+        case WM_USER + 131: return snoozeDue.count(h) ? snoozeDue[h] : 0;
         case WM_USER + 108:
         case WM_USER + 109:
-        case WM_USER + 112:
-            requests.emplace_back(message, h);
-            return 0;
-        default:
-            return CFrameWnd::WindowProc(message, wParam, lParam);
+        case WM_USER + 112: requests.emplace_back(message, h); return 0;
+        default: return CFrameWnd::WindowProc(message, wParam, lParam);
         }
     }
 };
