@@ -47,6 +47,10 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         RebuildDisplay();
         StartTimer(m_hOption);
         return 0;
+    case WM_KEYDOWN:
+        if (OnBoardKey(wParam))
+            return 0;
+        return CFrameWnd::WindowProc(message, wParam, lParam);
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
@@ -81,6 +85,8 @@ class PlacingTurn {
 
 void CBordFrame::OnStart(HGLOBAL hOption) {
     m_hOption = hOption;
+    if (m_hSnoozeMenu)
+        BuildSnoozeMenu(m_hSnoozeMenu); // the job's own length
     NotifyMain(WM_KOR_BOARDSTART, m_hWnd, m_hOption);
     CreateMessageBitmap(m_hOption);
     PrintInitialize(m_hOption);
@@ -268,4 +274,5 @@ void CBordFrame::OnDestroy() {
     delete m_pTimeBitmap;
     m_pTimeBitmap = nullptr;
     m_menuPopup.DestroyMenu();
+    m_hSnoozeMenu = 0;
 }

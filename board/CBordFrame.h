@@ -23,6 +23,11 @@ enum : UINT {
     ID_BORD_ABOUT = 103,
     ID_BORD_LATER = 104, // the notification's "later" action, posted to the board
     ID_BORD_HELP = 0xE145,
+    ID_BORD_SNOOZE_OWN = 120, // the job's own length
+    ID_BORD_SNOOZE_5 = 121,
+    ID_BORD_SNOOZE_10 = 122,
+    ID_BORD_SNOOZE_30 = 123,
+    ID_BORD_SNOOZE_60 = 124,
 };
 
 inline constexpr char kBordTitle[] = "Korvan";
@@ -69,11 +74,12 @@ class CBordFrame : public CFrameWnd {
     // Ends the board: timer off, its line in the history, the end notice unless handed over,
     // window destroyed.
     void CloseBoard(korva2::HistoryEvent why = korva2::HistoryEvent::EndUser);
-
-    // The job put off for minutes: the board ends and the job comes again then.
-    virtual void SnoozeBoard(uint16_t minutes);
+    // Puts the job off: the scheduler shows it once more after minutes, and the board ends.
+    // The board stays when the scheduler does not take it.
+    void Snooze(int minutes);
     // The job's own snooze length, or the default one.
-    uint16_t SnoozeLength() const;
+    int SnoozeMinutes() const;
+
     // False while a desktop notification stands in for the window.
     bool ShowsWindow() const { return !m_bNotifyOnly; }
 
@@ -102,6 +108,10 @@ class CBordFrame : public CFrameWnd {
     void OnStop();
     // The popup menu at a client point; a chosen item comes as its command.
     void OpenMenuAt(POINT point);
+    // The snooze submenu's items anew; a snooze command or key, false when id or key is none.
+    void BuildSnoozeMenu(HMENU menu) const;
+    BOOL OnSnoozeCommand(UINT id);
+    BOOL OnBoardKey(WPARAM key);
 
     // The desktop notification of the job, where the profile asks for one; true when it
     // stands in for the window.
@@ -152,6 +162,7 @@ class CBordFrame : public CFrameWnd {
     SIZE m_sizeSavedText{};
     HGLOBAL m_hOption = 0;
     CMenu m_menuPopup;
+    HMENU m_hSnoozeMenu = 0; // owned by m_menuPopup
     UINT m_nTimer = 0;
     BOOL m_bHandedOver = FALSE;
 

@@ -17,6 +17,12 @@ int CBordFrame::OnCreate(CREATESTRUCT* cs) {
         return -1;
     // Each label carries a Latin and a kana mnemonic between the two marker bytes.
     m_menuPopup.AppendMenu(MF_STRING, ID_BORD_OPTION, SJ("設定(\x1EO\x1Fﾗ)"));
+    m_hSnoozeMenu = ::CreatePopupMenu();
+    if (m_hSnoozeMenu) {
+        BuildSnoozeMenu(m_hSnoozeMenu);
+        m_menuPopup.AppendMenu(MF_STRING | MF_POPUP, UINT(m_hSnoozeMenu),
+                               SJ("あとで(\x1EL\x1Fｱ)"));
+    }
     m_menuPopup.AppendMenu(MF_SEPARATOR, 0, nullptr);
     m_menuPopup.AppendMenu(MF_STRING, ID_BORD_ABOUT,
                            SJ("Korvanの宣伝(\x1E"
@@ -41,6 +47,8 @@ void CBordFrame::OnRButtonDown(UINT, POINT point) {
 }
 
 void CBordFrame::OpenMenuAt(POINT point) {
+    if (m_hSnoozeMenu)
+        BuildSnoozeMenu(m_hSnoozeMenu);
     ClientToScreen(&point);
     ::TrackPopupMenu(m_menuPopup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
 }
@@ -66,7 +74,7 @@ BOOL CBordFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnOption();
         return TRUE;
     case ID_BORD_LATER:
-        SnoozeBoard(SnoozeLength());
+        Snooze(SnoozeMinutes());
         return TRUE;
     case ID_BORD_ABOUT: {
         CAboutDlg about; // the board's own template 100, the scheduler's texts
@@ -77,6 +85,8 @@ BOOL CBordFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         ::WinHelp(m_hWnd, kHelpFileName, HELP_INDEX, 0);
         return TRUE;
     default:
+        if (OnSnoozeCommand(UINT(wParam)))
+            return TRUE;
         return CFrameWnd::OnCommand(wParam, lParam);
     }
 }

@@ -14,7 +14,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcBoard)
 
 namespace {
 
-constexpr uint16_t kDefaultSnoozeMinutes = 10;
 
 struct NotifySettings {
     bool on = false;   // a notification beside the board
@@ -94,16 +93,4 @@ void CBordFrame::OnNotifyAction(const std::string& action) {
 void CBordFrame::OnNotifyClosed(uint32_t reason) {
     if (m_bNotifyOnly && reason == common::kNotifyDismissedByUser)
         ::PostMessage(m_hWnd, WM_COMMAND, ID_BORD_EXIT, 0);
-}
-
-uint16_t CBordFrame::SnoozeLength() const {
-    board::RecordLock record(m_hOption);
-    if (!record)
-        return kDefaultSnoozeMinutes;
-    const uint16_t minutes = korva2::JobExtension::Read(*record).snoozeMinutes;
-    return minutes ? minutes : kDefaultSnoozeMinutes;
-}
-
-void CBordFrame::SnoozeBoard(uint16_t minutes) {
-    qCInfo(lcBoard) << "stub: snooze for" << minutes << "minutes; the board stays";
 }

@@ -40,6 +40,14 @@ enum : UINT {
     // The korvan launcher -> scheduler, posted when Korvan is started again: show the running
     // bar, or its icon, in front of the other windows. wParam, lParam: 0. Result 1.
     WM_KOR_SHOWBAR = WM_USER + 121,
+    // Board -> scheduler: show the job once more after some minutes, as a one-off copy that
+    // is not saved. wParam: the record, which stays with the board; lParam: the minutes (1 to
+    // 65535). Sent before the board ends. Result 1 when the job was put off, 0 when not.
+    WM_KOR_SNOOZE = WM_USER + 130,
+    // Job book -> scheduler: when a snoozed waiting job shows again. wParam: its record;
+    // lParam: 0. Result the due minute as minutes since 1970-01-01 00:00 UTC, 0 when the job
+    // is not snoozed.
+    WM_KOR_SNOOZEDUE = WM_USER + 131,
     // Board -> itself at its start: show the job. wParam: the record handle; lParam: 0.
     WM_KOR_SHOWJOB = WM_USER + 200,
 };

@@ -13,6 +13,7 @@
 #include "win16/menu.h"
 
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -150,8 +151,26 @@ void CJobBookDlg::LoadStartList() {
                 jobbook::ReportNoMemory(m_hWnd);
                 m_bNoMemoryShown = true;
             }
+            if (list.runState == RUNSTATE_WAITING)
+                NoteSnooze(m_pStartList->FindJob(hJob));
         }
     }
+}
+
+void CJobBookDlg::NoteSnooze(int index) {
+    JOBITEM item;
+    if (index < 0 || !m_pStartList->GetItem(index, &item))
+        return;
+    const LRESULT dueMinute = ::SendMessage(Scheduler(), WM_KOR_SNOOZEDUE, item.JobHandle, 0);
+    if (dueMinute <= 0)
+        return;
+    const std::time_t due = std::time_t(uint32_t(dueMinute)) * 60;
+    std::tm local{};
+    if (!localtime_r(&due, &local))
+        return;
+    item.Snoozed = 1;
+    item.DueMinute = int16_t(local.tm_hour * 60 + local.tm_min);
+    m_pStartList->SetItem(index, &item);
 }
 
 void CJobBookDlg::ShowFileList() {

@@ -67,6 +67,8 @@ class CJobBookDlg : public CDialog {
   private:
     void ShowSavedView();
     void ShowRunningView();
+    // A waiting row whose job was put off from its board shows when it comes again.
+    void NoteSnooze(int index);
     void SelectFirstRow();
     void ReplaceRow(int index, const JOBITEM& item);
     // The three action buttons' one frame: selection, checks, change, row replaced.

@@ -9,6 +9,7 @@
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -231,7 +232,12 @@ void CKorListBox::DrawNowListItem(DRAWITEMSTRUCT* item, JOBITEM* job) {
     if (width <= 0)
         return;
     DrawColumnText(dc, left + 49, top, job->Text, width, m);
-    const char* state = job->RunState == RUNSTATE_SHOWN     ? SJ("表示中")
+    char snoozed[32] = "";
+    if (job->RunState == RUNSTATE_WAITING && job->Snoozed)
+        std::snprintf(snoozed, sizeof snoozed, SJ("あとで %02d:%02d"), job->DueMinute / 60,
+                      job->DueMinute % 60);
+    const char* state = snoozed[0]                          ? snoozed
+                        : job->RunState == RUNSTATE_SHOWN   ? SJ("表示中")
                         : job->RunState == RUNSTATE_WAITING ? SJ("ﾀｲﾏｰ待ち")
                                                             : nullptr;
     if (state)

@@ -26,6 +26,8 @@ struct JOBITEM {
     int16_t Auto;       // automatic start, 0 or 1
     int16_t ScrollType; // 0-8
     int16_t RunState;   // JobItemRunState
+    int16_t Snoozed;    // 1: a waiting job put off from its board
+    int16_t DueMinute;  // then the time it shows again, in minutes of its day
 };
 
 // Item blocks are the process's own: movable and zero-filled.

@@ -83,6 +83,8 @@ class CMainFrame : public CFrameWnd {
     void StartAutomaticJobs();
     // The job book, run modally; the boards' notices reach it while it is open.
     void OpenJobBook();
+    // When a job put off from its board shows again (0: the waiting job is no such job).
+    std::time_t SnoozeDueOf(HGLOBAL hJob) const;
 
   protected:
     int OnCreate(CREATESTRUCT* pCreate) override;
@@ -197,4 +199,17 @@ class CMainFrame : public CFrameWnd {
     long m_savedMinute = -1;        // the minute the state file names
     std::time_t m_lateMinute = 0;   // what the board being started stands for when late
     korva2::HistoryEvent m_dispatchEvent = korva2::HistoryEvent::StartUser;
+
+    // Jobs put off from their boards wait in "Time Global" as one-off copies, each with its
+    // due minute; the state file keeps them between runs.
+    // A copy of the record at hJob, due minutes from now; false when none was made.
+    bool SnoozeJob(HGLOBAL hJob, LPARAM minutes);
+    bool AddSnoozedJob(const JOBRECORD& record, std::time_t due);
+    // The snoozes whose minute came (or passed, within the late window) show.
+    void StartDueSnoozes(std::time_t now);
+    void RestoreSnoozedJobs();
+    void SaveSnoozedJobs();
+    // A waiting job left the list: it is snoozed no more.
+    void ForgetSnooze(HGLOBAL hJob);
+    std::map<HGLOBAL, std::time_t> m_snoozeDue;
 };

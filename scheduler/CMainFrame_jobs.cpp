@@ -46,6 +46,7 @@ void CMainFrame::StartAutomaticJobs() {
     }
     m_dispatchEvent = korva2::HistoryEvent::StartUser;
     StartJobsMissedSinceLastRun(waiting);
+    RestoreSnoozedJobs();
 }
 
 void CMainFrame::StartJobFromRecord(JOBRECORD record) {
@@ -118,12 +119,13 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     const std::time_t previous = m_previousScan;
     m_previousScan = now;
     NoteScan(now);
+    StartDueSnoozes(now);
     // Whole minutes passed without a scan (a sleep, a stop, a clock set forward).
     const bool skipped = previous != 0 && minute - long(previous / 60) > 1;
     int i = 0;
     while (i < m_pTimeGlobal->GetSize()) {
         const HGLOBAL hJob = m_pTimeGlobal->GetAt(i++);
-        if (IsHeldThisMinute(hJob, minute) || IsShowingCopyOf(hJob))
+        if (IsHeldThisMinute(hJob, minute) || IsShowingCopyOf(hJob) || SnoozeDueOf(hJob))
             continue;
         std::time_t late = 0;
         if (!IsTimeMatched(hJob) && (!skipped || !(late = LateMinuteOf(hJob, previous, now))))

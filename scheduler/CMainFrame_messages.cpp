@@ -133,6 +133,12 @@ BOOL CMainFrame::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         *pResult = 1;
         return TRUE;
     }
+    case WM_KOR_SNOOZE:
+        *pResult = SnoozeJob(HGLOBAL(wParam), lParam) ? 1 : 0;
+        return TRUE;
+    case WM_KOR_SNOOZEDUE:
+        *pResult = LRESULT(SnoozeDueOf(HGLOBAL(wParam)) / 60);
+        return TRUE;
     case WM_KOR_EDITED: {
         const int index = m_pMsgGlobal->Find(wParam);
         if (index < 0) {

@@ -63,6 +63,7 @@ bool CMainFrame::IsShowingCopyOf(HGLOBAL hJob) {
 
 void CMainFrame::ForgetWaitingJob(HGLOBAL hJob) {
     m_heldMinute.erase(hJob);
+    ForgetSnooze(hJob);
     // Its boards show on, as copies of a job that no longer waits.
     for (auto& link : m_waitingOfShown)
         if (link.second == hJob)

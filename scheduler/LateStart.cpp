@@ -16,14 +16,17 @@ int64_t MinuteOf(std::time_t t) {
     return t >= 0 ? int64_t(t) / 60 : -((-int64_t(t) + 59) / 60);
 }
 
+int WindowUnder(int window, int lateRule) {
+    if (lateRule == kLateNever)
+        return 0;
+    return lateRule == kLateAlways ? kLateAlwaysMinutes : window;
+}
+
 } // namespace
 
 std::optional<std::time_t> LateStartMinute(std::time_t previousScan, std::time_t now,
                                            const JOBRECORD& record, int window, int lateRule) {
-    if (lateRule == kLateNever)
-        return std::nullopt;
-    if (lateRule == kLateAlways)
-        window = kLateAlwaysMinutes;
+    window = WindowUnder(window, lateRule);
     if (window <= 0)
         return std::nullopt;
     const int64_t current = MinuteOf(now);
@@ -37,6 +40,11 @@ std::optional<std::time_t> LateStartMinute(std::time_t previousScan, std::time_t
             return start;
     }
     return std::nullopt;
+}
+
+bool SnoozeStartsLate(std::time_t due, std::time_t now, int window, int lateRule) {
+    const int64_t late = MinuteOf(now) - MinuteOf(due);
+    return late > 0 && late <= WindowUnder(window, lateRule);
 }
 
 } // namespace scheduler

@@ -21,4 +21,9 @@ inline constexpr int kLateAlwaysMinutes = 24 * 60;
 std::optional<std::time_t> LateStartMinute(std::time_t previousScan, std::time_t now,
                                            const JOBRECORD& record, int window, int lateRule);
 
+// Whether a job put off until the minute of due, which no scan reached in that minute, still
+// shows at now: due's minute lies before now's and at most window minutes before it, under
+// lateRule as above.
+bool SnoozeStartsLate(std::time_t due, std::time_t now, int window, int lateRule);
+
 } // namespace scheduler

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kEventWords[] = {
     "start-time", "start-late", "start-auto", "start-user",
-    "end-count",  "end-user",   "end-exit",   "end-died",
+    "end-count",  "end-user",   "end-exit",   "end-died",   "end-snooze",
 };
 
 // The first characters of a CP932 field as UTF-8 on one line: a tab or line break in a

@@ -26,6 +26,7 @@ enum class HistoryEvent {
     EndUser,   // closed by the user
     EndExit,   // ended by the scheduler's end
     EndDied,   // the board's process went away
+    EndSnooze, // put off by the user, to be shown again later
 };
 
 // The word a line holds for event: "start-time", "end-died", ...

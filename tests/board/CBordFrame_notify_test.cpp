@@ -149,19 +149,33 @@ TEST_F(NotifyTest, TheJobGoesOutAsANotificationWithdrawnAtTheBoardsEnd) {
     }
 }
 
-// "閉じる" ends the board as its menu's exit does; "あとで" leaves it to the snooze.
+// "閉じる" ends the board as its menu's exit does; an action it does not know does nothing.
 TEST_F(NotifyTest, TheCloseActionEndsTheBoard) {
     Profile("1", "0");
     StartServer();
     auto board = StartBoard(MessageRecord("閉じて", SCROLL_LEFT_TO_RIGHT));
     const HWND window = StartedBoard();
     ASSERT_TRUE(WaitFor([&] { return Calls().size() == 2; }));
-    Command("action later\naction nonsense");
+    Command("action nonsense");
     Command("action close");
     ASSERT_TRUE(board->Wait());
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(Notices(), (std::vector<unsigned>{104, 102}));
     EXPECT_FALSE(std::filesystem::exists("msgbox.log"));
+}
+
+// "あとで" puts the job off for its snooze length, as the board's own menu does, and ends it.
+TEST_F(NotifyTest, TheLaterActionSnoozesTheJob) {
+    Profile("1", "0");
+    StartServer();
+    auto board = StartBoard(MessageRecord("あとで", SCROLL_LEFT_TO_RIGHT));
+    const HWND window = StartedBoard();
+    ASSERT_TRUE(WaitFor([&] { return Calls().size() == 2; }));
+    Command("action later");
+    ASSERT_TRUE(board->Wait());
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(Notices(), (std::vector<unsigned>{104, 130, 102}));
+    EXPECT_EQ(Calls().back().front(), "CloseNotification");
 }
 
 // A notification the server took away (expired, dismissed) leaves the board shown, and it is

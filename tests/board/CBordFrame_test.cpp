@@ -4,6 +4,8 @@
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
 #include "board_support.h"
+#include "store/history.h"
+#include "store/jobextension.h"
 #include "store/korva2.h"
 #include "win16/dialogs.h"
 #include "win16/menu.h"
@@ -54,11 +56,12 @@ struct Notice {
     bool operator==(const Notice&) const = default;
 };
 std::vector<Notice> g_notices;
+LRESULT g_snoozeAnswer = 1; // the stand-in's answer to a snooze
 
 LRESULT CALLBACK MainStandIn(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_USER + 100 && message < WM_USER + 200) {
         g_notices.push_back({message - WM_USER, wParam, LOWORD(lParam), HIWORD(lParam)});
-        return 1;
+        return message == WM_USER + 130 ? g_snoozeAnswer : 1;
     }
     return DefWindowProc(hWnd, message, wParam, lParam);
 }
@@ -496,14 +499,19 @@ TEST_F(BordFrameTest, TextTooWideForOnePictureIsCutNotFatal) {
 }
 
 TEST_F(BordFrameTest, PopupMenuIsBuiltAtCreation) {
-    const HWND hWnd = Start(FastRecord("menu", SCROLL_ZOOM));
+    JOBRECORD record = FastRecord("menu", SCROLL_ZOOM);
+    korva2::JobExtension extension;
+    extension.snoozeMinutes = 15;
+    korva2::JobExtension::Write(&record, extension);
+    const HWND hWnd = Start(record);
     ASSERT_NE(hWnd, 0);
     const HMENU menu = m_frame->Menu();
-    ASSERT_EQ(GetMenuItemCount(menu), 6);
+    ASSERT_EQ(GetMenuItemCount(menu), 7);
     const struct {
         UINT id;
         const char* text;
     } items[] = {{101, "設定(\x1EO\x1Fﾗ)"},
+                 {0xFFFF, "あとで(\x1EL\x1Fｱ)"},
                  {0, nullptr},
                  {103, "Korvanの宣伝(\x1E"
                        "A\x1Fﾁ)..."},
@@ -511,7 +519,7 @@ TEST_F(BordFrameTest, PopupMenuIsBuiltAtCreation) {
                  {0, nullptr},
                  {102, "終了(\x1E"
                        "C\x1Fｿ)"}};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(GetMenuItemID(menu, int16_t(i)), items[i].id) << i;
         if (!items[i].text)
             continue;
@@ -519,6 +527,94 @@ TEST_F(BordFrameTest, PopupMenuIsBuiltAtCreation) {
         GetMenuString(menu, UINT(i), text, sizeof(text), MF_BYPOSITION);
         EXPECT_EQ(win16::Cp932ToUtf8(text), items[i].text) << i;
     }
+    // The job's own length first, with its value, then the fixed ones.
+    const HMENU snooze = GetSubMenu(menu, 1);
+    ASSERT_NE(snooze, 0);
+    const struct {
+        UINT id;
+        const char* text;
+    } lengths[] = {{120, "この予定の長さ (15分)"},
+                   {0, nullptr},
+                   {121, "5分"},
+                   {122, "10分"},
+                   {123, "30分"},
+                   {124, "1時間"}};
+    ASSERT_EQ(GetMenuItemCount(snooze), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(GetMenuItemID(snooze, int16_t(i)), lengths[i].id) << i;
+        if (!lengths[i].text)
+            continue;
+        char text[64] = {};
+        GetMenuString(snooze, UINT(i), text, sizeof(text), MF_BYPOSITION);
+        EXPECT_EQ(win16::Cp932ToUtf8(text), lengths[i].text) << i;
+    }
+}
+
+// Each snooze command and the S key put the job off for their minutes and end the board with
+// "end-snooze"; Escape ends it as the exit command does. A job without a length of its own
+// has ten minutes.
+TEST_F(BordFrameTest, SnoozeCommandsAndKeysEndTheBoardAndAskTheScheduler) {
+    const struct {
+        const char* name;
+        uint16_t ownLength;
+        UINT message; // WM_COMMAND or WM_KEYDOWN
+        WPARAM wParam;
+        std::vector<UINT> notices;
+        int minutes;
+        const char* event;
+    } cases[] = {
+        {"own length", 45, WM_COMMAND, 120, {130, 102}, 45, "end-snooze"},
+        {"own length unset", 0, WM_COMMAND, 120, {130, 102}, 10, "end-snooze"},
+        {"5", 45, WM_COMMAND, 121, {130, 102}, 5, "end-snooze"},
+        {"10", 45, WM_COMMAND, 122, {130, 102}, 10, "end-snooze"},
+        {"30", 45, WM_COMMAND, 123, {130, 102}, 30, "end-snooze"},
+        {"60", 45, WM_COMMAND, 124, {130, 102}, 60, "end-snooze"},
+        {"S", 45, WM_KEYDOWN, 'S', {130, 102}, 45, "end-snooze"},
+        {"S unset", 0, WM_KEYDOWN, 'S', {130, 102}, 10, "end-snooze"},
+        {"Escape", 45, WM_KEYDOWN, VK_ESCAPE, {102}, 0, "end-user"},
+    };
+    ASSERT_NE(MakeMainStandIn(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(korva2::kHistoryFile);
+        JOBRECORD record = FastRecord("あとで", SCROLL_ZOOM);
+        korva2::JobExtension extension;
+        extension.snoozeMinutes = c.ownLength;
+        korva2::JobExtension::Write(&record, extension);
+        const HWND hWnd = Start(record);
+        ASSERT_NE(hWnd, 0);
+        const HGLOBAL shown = m_block;
+        g_notices.clear();
+        SendMessage(hWnd, c.message, c.wParam, 0);
+        std::vector<UINT> messages;
+        for (const Notice& n : g_notices)
+            messages.push_back(n.message);
+        EXPECT_EQ(messages, c.notices);
+        if (c.minutes)
+            EXPECT_EQ(g_notices[0], (Notice{130, shown, WORD(c.minutes), 0}));
+        EXPECT_FALSE(IsWindow(hWnd));
+        m_frame = nullptr;
+        const std::vector<korva2::HistoryEntry> history = korva2::ReadHistory();
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_EQ(history[0].event, c.event);
+    }
+}
+
+// A scheduler that does not take the snooze leaves the board showing, and says so.
+TEST_F(BordFrameTest, ASnoozeTheSchedulerRefusesKeepsTheBoard) {
+    ASSERT_NE(MakeMainStandIn(), 0);
+    testsupport::ForgetMessageBoxes();
+    const HWND hWnd = Start(FastRecord("あとで", SCROLL_ZOOM));
+    ASSERT_NE(hWnd, 0);
+    g_notices.clear();
+    g_snoozeAnswer = 0;
+    SendMessage(hWnd, WM_COMMAND, 121, 0);
+    g_snoozeAnswer = 1;
+    EXPECT_TRUE(IsWindow(hWnd));
+    ASSERT_EQ(g_notices.size(), 1u);
+    EXPECT_EQ(g_notices[0].message, 130u);
+    EXPECT_EQ(testsupport::MessageBoxLog(),
+              (std::vector<std::string>{"Korvan\tあとで表示できませんでした"}));
 }
 
 // On the half hour the pass that ends is not counted, the time pass is: with a repeat count

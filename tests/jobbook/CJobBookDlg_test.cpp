@@ -418,6 +418,37 @@ TEST_F(BookTest, AnEditOfAJobThatEndedOrMovedMeanwhileIsDropped) {
     EXPECT_TRUE(scheduler->requests.empty());
 }
 
+// A job put off from its board waits with the time it comes again; stopping it is a stop
+// request like any waiting job's.
+TEST_F(BookTest, ASnoozedJobShowsItsDueTimeAndIsStoppedByTheRunningView) {
+    const HGLOBAL timed = Running(false, MessageJob("timed"));
+    const HGLOBAL snoozed = Running(false, MessageJob("snoozed"));
+    std::tm due{};
+    due.tm_year = 2026 - 1900;
+    due.tm_mon = 11;
+    due.tm_mday = 21;
+    due.tm_hour = 10;
+    due.tm_min = 5;
+    due.tm_isdst = -1;
+    scheduler->snoozeDue[snoozed] = LRESULT(mktime(&due) / 60);
+    Run([&](CScriptedBook& b) {
+        b.Click(R_RUN);
+        ASSERT_EQ(b.m_List.GetCount(), 2);
+        EXPECT_EQ(b.RowItem(0).JobHandle, timed);
+        EXPECT_EQ(b.RowItem(0).Snoozed, 0);
+        const JOBITEM item = b.RowItem(1);
+        EXPECT_EQ(item.JobHandle, snoozed);
+        EXPECT_EQ(item.RunState, RUNSTATE_WAITING);
+        EXPECT_EQ(item.Snoozed, 1);
+        EXPECT_EQ(item.DueMinute, 10 * 60 + 5);
+        b.Select(1);
+        b.Click(B_DELETE);
+        b.Click(IDOK);
+    });
+    EXPECT_EQ(scheduler->requests,
+              (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 109, snoozed}}));
+}
+
 TEST_F(BookTest, AJobHandedToTheWaitingListShowsThereWhenTheRunningViewIsBuiltAgain) {
     const HGLOBAL board = Running(true, MessageJob("handed"));
     Run([&](CScriptedBook& b) {

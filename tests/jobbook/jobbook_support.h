@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <map>
 #include <vector>
 
 namespace booktest {
@@ -107,6 +108,7 @@ class CFakeScheduler : public CFrameWnd {
   public:
     std::vector<HGLOBAL> shown, waiting;
     std::vector<std::pair<UINT, HGLOBAL>> requests; // +108, +109, +112 in order
+    std::map<HGLOBAL, LRESULT> snoozeDue;           // +131: due minutes since 1970
 
     static CFakeScheduler* Make() {
         auto* frame = new CFakeScheduler;
@@ -119,6 +121,7 @@ class CFakeScheduler : public CFrameWnd {
         switch (message) {
         case WM_USER + 106: return wParam < shown.size() ? shown[wParam] : 0;
         case WM_USER + 107: return wParam < waiting.size() ? waiting[wParam] : 0;
+        case WM_USER + 131: return snoozeDue.count(h) ? snoozeDue[h] : 0;
         case WM_USER + 108:
         case WM_USER + 109:
         case WM_USER + 112: requests.emplace_back(message, h); return 0;
