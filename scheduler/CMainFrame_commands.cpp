@@ -47,6 +47,11 @@ BOOL CMainFrame::RunCommand(UINT id) {
     case kCmdToggleButtons:
         ToggleButtons();
         return TRUE;
+    case kCmdTrayBar:
+        if (!HasTrayIcon())
+            return FALSE;
+        ToggleBarFromTray();
+        return TRUE;
     case kCmdGo:
         if (!m_pLauncher)
             return FALSE;
@@ -74,6 +79,11 @@ void CMainFrame::SysCommand(UINT nID) {
             menu->EnableMenuItem(SC_RESTORE, MF_BYCOMMAND | MF_ENABLED);
         DrawMenuBar();
         OnJob();
+        return;
+    }
+    // With the tray icon the bar hides to it instead of becoming an icon.
+    if ((nID & 0xFFF0) == SC_MINIMIZE && HasTrayIcon()) {
+        SetBarShown(false);
         return;
     }
     switch (nID) {
@@ -109,7 +119,7 @@ void CMainFrame::OnEnvironment() {
         return;
     const int16_t iconic = GETPROFILEICONIC();
     if (iconic != wasIconic) {
-        ShowWindow(iconic == 0 ? SW_RESTORE : SW_MINIMIZE);
+        ShowBarForm(iconic != 0);
         if (CMenu* menu = GetSystemMenu(FALSE))
             menu->CheckMenuItem(kCmdToggleButtons,
                                 MF_BYCOMMAND | (iconic != 1 ? MF_CHECKED : MF_UNCHECKED));
@@ -192,17 +202,5 @@ void CMainFrame::Disable3D() {
 }
 
 void CMainFrame::ToggleButtons() {
-    CMenu* menu = GetSystemMenu(FALSE);
-    if (GETPROFILEICONIC() == 1) {
-        SETPROFILEICONIC(0);
-        ShowWindow(SW_RESTORE);
-        if (menu)
-            menu->CheckMenuItem(kCmdToggleButtons, MF_BYCOMMAND | MF_CHECKED);
-    } else {
-        SETPROFILEICONIC(1);
-        ShowWindow(SW_MINIMIZE);
-        if (menu)
-            menu->CheckMenuItem(kCmdToggleButtons, MF_BYCOMMAND | MF_UNCHECKED);
-    }
-    DrawMenuBar();
+    SetBarShown(GETPROFILEICONIC() == 1);
 }

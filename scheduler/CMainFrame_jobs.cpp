@@ -118,6 +118,7 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     const std::time_t previous = m_previousScan;
     m_previousScan = now;
     NoteScan(now);
+    RefreshTray();
     // Whole minutes passed without a scan (a sleep, a stop, a clock set forward).
     const bool skipped = previous != 0 && minute - long(previous / 60) > 1;
     int i = 0;
