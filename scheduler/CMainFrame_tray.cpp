@@ -33,9 +33,14 @@ struct TrayItem {
 };
 // The bar's buttons as their tips name them, then the bar itself, the end last.
 constexpr TrayItem kTrayItems[] = {
-    {kCmdJob, "新しい仕事"}, {kCmdJobBook, "仕事帳"}, {kCmdEnvironment, "環境設定"},
-    {kCmdHelp, "ヘルプ"},    {0, nullptr},            {kCmdTrayBar, "バーを隠す"},
-    {0, nullptr},            {kCmdExit, "終了"},
+    {kCmdJob, "新しい仕事"},
+    {kCmdJobBook, "仕事帳"},
+    {kCmdEnvironment, "環境設定"},
+    {kCmdHelp, "ヘルプ"},
+    {0, nullptr},
+    {kCmdTrayBar, "バーを隠す"},
+    {0, nullptr},
+    {kCmdExit, "終了"},
 };
 
 // The first line of what stands for the job, cut short on a character boundary.

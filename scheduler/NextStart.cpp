@@ -68,7 +68,8 @@ std::optional<std::tm> NextStart(const JOBRECORD& record, const std::tm& now) {
         return std::tie(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min);
     };
     for (int slot = 0; slot < JOB_MAX_STARTS; ++slot) {
-        const std::optional<std::tm> next = NextStart(korva2::ReadStartCondition(record, slot), now);
+        const std::optional<std::tm> next =
+            NextStart(korva2::ReadStartCondition(record, slot), now);
         if (next && (!first || key(*next) < key(*first)))
             first = next;
     }
