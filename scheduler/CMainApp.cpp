@@ -48,6 +48,8 @@ BOOL CMainApp::InitInstance() {
     m_pMainWnd = frame;
     m_pMainFrame = frame;
     frame->DragAcceptFiles(TRUE);
+    // After the frame is shown, so that a bar that starts minimized can go to the tray.
+    frame->ApplyTraySetting();
     return TRUE;
 }
 

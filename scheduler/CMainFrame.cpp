@@ -34,6 +34,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     if (message == WM_KOR_ADDEDJOB)
         return scheduler::TakeAddedJob(this, wParam);
+    if (message == kTrayClickMessage) {
+        ToggleBarFromTray();
+        return 0;
+    }
     if (message == WM_KOR_SHOWBAR)
         return scheduler::ShowRunningBar(this);
     return CFrameWnd::WindowProc(message, wParam, lParam);
@@ -69,6 +73,7 @@ void CMainFrame::OnDestroy() {
     // However the scheduler ends, no board that is still starting is left without it; the
     // boards that have announced go on alone unless EXIT stopped them.
     EndBoards(false);
+    RemoveTrayIcon(false);
     CFrameWnd::OnDestroy();
     if (GETPROFILERANCHA() == 1)
         SaveLauncherList();

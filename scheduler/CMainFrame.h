@@ -26,6 +26,7 @@ enum : UINT {
     kCmdIn = 109,
     kCmdToggle3D = 110,
     kCmdToggleButtons = 111,
+    kCmdTrayBar = 112, // the tray menu's item that shows or hides the bar
     kCmdJobBook = 180,
     kCmdHelp = 181,
     kCmdEnvironment = 182,
@@ -39,6 +40,9 @@ inline constexpr UINT kScanTimer = 1;
 inline constexpr UINT kScanInterval = 5000; // milliseconds
 inline constexpr UINT kBoardWatchTimer = 2;
 inline constexpr UINT kBoardWatchInterval = 2000; // milliseconds between looks for dead boards
+// Posted by the tray icon of this process to the bar on a left click; never sent between
+// programs, and kept clear of the numbers of the programs' own messages.
+inline constexpr UINT kTrayClickMessage = WM_USER + 300;
 
 // Made with new; the framework deletes it after its window is gone.
 class CMainFrame : public CFrameWnd {
@@ -85,6 +89,10 @@ class CMainFrame : public CFrameWnd {
     void OpenJobBook();
     // When a job put off from its board shows again (0: the waiting job is no such job).
     std::time_t SnoozeDueOf(HGLOBAL hJob) const;
+    // The tray icon as the profile asks now: shown when wanted and the desktop has a tray, the
+    // bar hidden to it when minimized; without it the bar is an icon again.
+    void ApplyTraySetting();
+    bool HasTrayIcon() const { return m_hTrayMenu != 0; }
 
   protected:
     int OnCreate(CREATESTRUCT* pCreate) override;
@@ -175,6 +183,17 @@ class CMainFrame : public CFrameWnd {
     static bool CopyRecordInto(HGLOBAL hSource, HGLOBAL hTarget);
     // The bar's items at the top of the system menu, with their check marks.
     void BuildSystemMenu();
+
+    // The tray icon: the bar as a button bar or minimized (hidden when the tray icon is on),
+    // the tray menu's item that says which, and the tip of the next starts.
+    void ShowBarForm(bool iconic);
+    void ToggleBarFromTray();
+    void SetBarShown(bool show);
+    void SyncTrayMenu();
+    void RefreshTray();
+    void RemoveTrayIcon(bool keepBarInReach);
+    std::string TrayTip();
+    HMENU m_hTrayMenu = 0; // the tray menu while the icon stands
 
     // The local time of the scan under way: the clock is read once for all waiting jobs.
     std::tm m_scanTime{};

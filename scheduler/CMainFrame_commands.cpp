@@ -43,9 +43,11 @@ BOOL CMainFrame::RunCommand(UINT id) {
         OnAbout();
         return TRUE;
     case kCmdExtSettings: {
-        // Its settings are read where they are used: nothing to apply afterwards.
+        // Its settings are read where they are used; the tray icon is the one thing shown
+        // from them, so it is put as they now say.
         CExtSettingsDlg dialog;
-        dialog.DoModal();
+        if (dialog.DoModal() == IDOK)
+            ApplyTraySetting();
         return TRUE;
     }
     case kCmdToggle3D:
@@ -53,6 +55,11 @@ BOOL CMainFrame::RunCommand(UINT id) {
         return TRUE;
     case kCmdToggleButtons:
         ToggleButtons();
+        return TRUE;
+    case kCmdTrayBar:
+        if (!HasTrayIcon())
+            return FALSE;
+        ToggleBarFromTray();
         return TRUE;
     case kCmdGo:
         if (!m_pLauncher)
@@ -81,6 +88,11 @@ void CMainFrame::SysCommand(UINT nID) {
             menu->EnableMenuItem(SC_RESTORE, MF_BYCOMMAND | MF_ENABLED);
         DrawMenuBar();
         OnJob();
+        return;
+    }
+    // With the tray icon the bar hides to it instead of becoming an icon.
+    if ((nID & 0xFFF0) == SC_MINIMIZE && HasTrayIcon()) {
+        SetBarShown(false);
         return;
     }
     switch (nID) {
@@ -117,7 +129,7 @@ void CMainFrame::OnEnvironment() {
         return;
     const int16_t iconic = GETPROFILEICONIC();
     if (iconic != wasIconic) {
-        ShowWindow(iconic == 0 ? SW_RESTORE : SW_MINIMIZE);
+        ShowBarForm(iconic != 0);
         if (CMenu* menu = GetSystemMenu(FALSE))
             menu->CheckMenuItem(kCmdToggleButtons,
                                 MF_BYCOMMAND | (iconic != 1 ? MF_CHECKED : MF_UNCHECKED));
@@ -200,17 +212,5 @@ void CMainFrame::Disable3D() {
 }
 
 void CMainFrame::ToggleButtons() {
-    CMenu* menu = GetSystemMenu(FALSE);
-    if (GETPROFILEICONIC() == 1) {
-        SETPROFILEICONIC(0);
-        ShowWindow(SW_RESTORE);
-        if (menu)
-            menu->CheckMenuItem(kCmdToggleButtons, MF_BYCOMMAND | MF_CHECKED);
-    } else {
-        SETPROFILEICONIC(1);
-        ShowWindow(SW_MINIMIZE);
-        if (menu)
-            menu->CheckMenuItem(kCmdToggleButtons, MF_BYCOMMAND | MF_UNCHECKED);
-    }
-    DrawMenuBar();
+    SetBarShown(GETPROFILEICONIC() == 1);
 }

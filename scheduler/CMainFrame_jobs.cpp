@@ -120,6 +120,7 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     m_previousScan = now;
     NoteScan(now);
     StartDueSnoozes(now);
+    RefreshTray();
     // Whole minutes passed without a scan (a sleep, a stop, a clock set forward).
     const bool skipped = previous != 0 && minute - long(previous / 60) > 1;
     int i = 0;

@@ -153,6 +153,10 @@ enum : LPARAM { kHandClipboard = 1, kHandSelection = 2 };
 void HandOverClipboard(); // the program ends: another process of the desktop keeps our text
 LRESULT TakeHandedClipboard(HGLOBAL block, LPARAM modes);
 
+// ---- tray.cpp ----
+// A window that goes takes its tray icon with it.
+void RemoveTrayIconOf(HWND owner);
+
 // ---- timer.cpp ----
 void KillTimersOf(HWND window);
 TIMERPROC TimerProcOf(HWND window, UINT id); // null for no such timer or no procedure

@@ -227,6 +227,7 @@ BOOL DestroyWindow(HWND h) {
             DestroyWindow(c);
     }
     KillTimersOf(h);
+    RemoveTrayIconOf(h);
     SendMessage(h, WM_NCDESTROY, 0, 0);
     w = Find(h);
     if (!w)
