@@ -37,7 +37,6 @@ void HandToScheduler(const JOBRECORD& record, const std::string& file) {
     GlobalFree(block);
 }
 
-
 void StartFromDefault(JOBRECORD* record) {
     korva2::FillNewRecord(record);
     const int16_t result = KORFILEREAD(kDefaultJobFileName, record, KORFILE_FIRST);

@@ -130,8 +130,9 @@ Mapped OneOff(std::time_t at, std::time_t now, std::vector<StartCondition>* cond
         return std::string("a single date in the past");
     std::tm local{};
     localtime_r(&at, &local);
-    const StartCondition c{START_YEARLY, int16_t(local.tm_mon + 1), int16_t(local.tm_mday),
-                           int16_t(local.tm_hour), int16_t(local.tm_min), 0};
+    const StartCondition c{START_YEARLY,           int16_t(local.tm_mon + 1),
+                           int16_t(local.tm_mday), int16_t(local.tm_hour),
+                           int16_t(local.tm_min),  0};
     // A yearly start comes on the date's next return, which must be the date itself.
     if (NextStart(c, now) != at - local.tm_sec)
         return std::string("a single date more than a year ahead");
@@ -201,7 +202,8 @@ Mapped ForeignEvent(icalcomponent* event, const JOBRECORD& newJob, std::time_t n
     const icaltimetype start = icalcomponent_get_dtstart(event);
     if (icaltime_is_null_time(start))
         return std::string("no DTSTART");
-    const auto text = FieldValue(icalcomponent_get_summary(event), sizeof newJob.MessageText, false);
+    const auto text =
+        FieldValue(icalcomponent_get_summary(event), sizeof newJob.MessageText, false);
     if (!text || text->empty())
         return std::string("a SUMMARY that is empty, too long or outside code page 932");
 
@@ -281,9 +283,9 @@ ImportPlan PlanImport(const std::string& text, const JOBRECORD& newJob, std::tim
                 plan.jobs.push_back(std::get<JOBRECORD>(mapped));
                 plan.foreign.push_back(true);
             } else {
-                plan.skipped.push_back(
-                    {What(c), kind == ICAL_VTODO_COMPONENT ? "a to-do has no start time"
-                                                           : "not an event"});
+                plan.skipped.push_back({What(c), kind == ICAL_VTODO_COMPONENT
+                                                     ? "a to-do has no start time"
+                                                     : "not an event"});
             }
         }
     }

@@ -77,9 +77,8 @@ icalcomponent* Alarm(const std::string& text) {
 
 void AddCommon(icalcomponent* component, const std::string& uid, std::time_t now) {
     icalcomponent_add_property(component, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(
-        component,
-        icalproperty_new_dtstamp(icaltime_from_timet_with_zone(now, 0, icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(component, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
+                                              now, 0, icaltimezone_get_utc_timezone())));
 }
 
 icalcomponent* Event(const JOBRECORD& job, int place, int slot, std::time_t start,
@@ -97,8 +96,8 @@ icalcomponent* Event(const JOBRECORD& job, int place, int slot, std::time_t star
         skipped.year = day.tm_year + 1900;
         skipped.month = day.tm_mon + 1;
         skipped.day = day.tm_mday;
-        icalcomponent_add_property(event,
-                                   ZonedTime(icalproperty_new(ICAL_EXDATE_PROPERTY), skipped, zone));
+        icalcomponent_add_property(
+            event, ZonedTime(icalproperty_new(ICAL_EXDATE_PROPERTY), skipped, zone));
     }
     AddJobProperties(event, job, place);
     icalproperty* slotProperty = icalproperty_new_x(std::to_string(slot).c_str());

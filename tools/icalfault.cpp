@@ -110,12 +110,11 @@ std::optional<CalendarFault> FirstFault(const std::string& text) {
             return CalendarFault{line.line, 1, "the file does not begin with BEGIN:VCALENDAR"};
         } else if (Keyword(line.text, "END:", &name)) {
             if (open.empty() || open.back().name != name)
-                return CalendarFault{line.line, 5,
-                                     open.empty() ? "END:" + name + " without its BEGIN"
-                                                  : "END:" + name + " where BEGIN:" +
-                                                        open.back().name + " of line " +
-                                                        std::to_string(open.back().line) +
-                                                        " is open"};
+                return CalendarFault{
+                    line.line, 5,
+                    open.empty() ? "END:" + name + " without its BEGIN"
+                                 : "END:" + name + " where BEGIN:" + open.back().name +
+                                       " of line " + std::to_string(open.back().line) + " is open"};
             open.pop_back();
         } else if (open.empty()) {
             return CalendarFault{line.line, 1, "a line after END:VCALENDAR"};

@@ -27,9 +27,9 @@ struct NumberField {
     void (*set)(JOBRECORD*, long);
 };
 
-#define KORVAN_FIELD(property, member, type, low, high)                                           \
+#define KORVAN_FIELD(property, member, type, low, high)                                            \
     NumberField {                                                                                  \
-        property, low, high, [](const JOBRECORD& r) -> long { return long(r.member); },           \
+        property, low, high, [](const JOBRECORD& r) -> long { return long(r.member); },            \
             [](JOBRECORD* r, long v) { r->member = type(v); }                                      \
     }
 #define KORVAN_INT16(property, member) KORVAN_FIELD(property, member, int16_t, INT16_MIN, INT16_MAX)
@@ -230,7 +230,9 @@ void AddJobProperties(icalcomponent* component, const JOBRECORD& job, int record
         std::snprintf(value, sizeof value, colour ? "0x%08lX" : "%ld", f.get(job));
         AddX(component, f.name, value);
     }
-    AddX(component, "X-KORVAN-STARTS", StartsText(job));
+    // libical reads no empty X value: "-" stands for no slot in use.
+    const std::string starts = StartsText(job);
+    AddX(component, "X-KORVAN-STARTS", starts.empty() ? "-" : starts);
     const korva2::JobExtension e = korva2::JobExtension::Read(job);
     AddX(component, "X-KORVAN-HOLIDAYS", std::to_string(e.holidayRule));
     AddX(component, "X-KORVAN-ONCE", e.once ? "1" : "0");
@@ -272,7 +274,7 @@ std::optional<std::string> ReadJobProperties(icalcomponent* component, JOBRECORD
         f.set(job, *n);
     }
     const auto starts = XProperty(component, "X-KORVAN-STARTS");
-    if (!starts || !ReadStarts(*starts, job))
+    if (!starts || !ReadStarts(*starts == "-" ? "" : *starts, job))
         return bad("X-KORVAN-STARTS");
 
     korva2::JobExtension e;

@@ -55,9 +55,9 @@ void DropKnown(ImportPlan* plan, const std::vector<JOBRECORD>& records) {
         const JOBRECORD& job = plan->jobs[i];
         const auto found = plan->foreign[i] ? known.end() : known.find(IdentityHex(job));
         if (found != known.end()) {
-            kept.skipped.push_back({win16::Cp932ToUtf8(korva2::RecordText(job)),
-                                    "already in the job file as job " +
-                                        std::to_string(found->second)});
+            kept.skipped.push_back(
+                {win16::Cp932ToUtf8(korva2::RecordText(job)),
+                 "already in the job file as job " + std::to_string(found->second)});
             continue;
         }
         kept.jobs.push_back(job);
@@ -120,7 +120,11 @@ int ImportIcs(const std::vector<std::string>& args) {
     }
 
     JOBRECORD newJob;
-    StartFromDefault(&newJob);
+    // Reading the default job makes its file when there is none; a dry run makes nothing.
+    if (dryRun && !Exists(win16::SystemPath(kDefaultJobFileName)))
+        korva2::FillNewRecord(&newJob);
+    else
+        StartFromDefault(&newJob);
     korva2::JobExtension::ClearIdentity(&newJob);
     ImportPlan plan = PlanImport(text, newJob, std::time(nullptr));
 
