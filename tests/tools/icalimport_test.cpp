@@ -2,9 +2,12 @@
 // run, and a broken file.
 #include "korjob_run.h"
 #include "jobextension.h"
+#include "programs.h"
 #include "records.h"
 
 #include "win16/codepage.h"
+#include "win16/program.h"
+#include "win16/user.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,35 @@ TEST(IcalImport, AKorvanFileComesBackOnceOnly) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "skip\tonce only\talready in the job file as job 0\n0 added, 1 skipped\n");
     EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 1);
+}
+
+TEST(IcalImport, ARunningSchedulerTakesTheNewJobs) {
+    static char name[] = "icalimport-test";
+    static char* argv[] = {name, nullptr};
+    HINSTANCE instance = 0, previous = 0;
+    LPSTR cmdLine = nullptr;
+    Win16InitProgram(1, argv, &instance, &previous, &cmdLine);
+    testsupport::Programs programs;
+    programs.Start("kormain");
+    HWND main = 0;
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)); }));
+    SendMessage(main, WM_NULL, 0, 0); // answered once its creation is over
+    constexpr UINT kTimeAt = WM_USER + 107;
+    ASSERT_EQ(SendMessage(main, kTimeAt, 0, 0), 0);
+
+    Write("one.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a@test\r\n"
+                     "SUMMARY:later\r\nDTSTART:20270301T120000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const auto r = KorjobAt(kNow, {"import-ics", "one.ics"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    HGLOBAL waiting = 0;
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return (waiting = HGLOBAL(SendMessage(main, kTimeAt, 0, 0))) != 0; }));
+    const auto* job = static_cast<const JOBRECORD*>(GlobalLock(waiting));
+    ASSERT_NE(job, nullptr);
+    EXPECT_STREQ(job->MessageText, "later");
+    EXPECT_EQ(job->RecordNo, 0); // its later saves go to its own record
+    GlobalUnlock(waiting);
 }
 
 } // namespace
