@@ -1,6 +1,7 @@
 // korjob export-ics: one VEVENT per start condition, a VTODO for a job without start times.
 #include "icalexport.h"
 
+#include "icalcommand.h"
 #include "icalfields.h"
 #include "icalrules.h"
 #include "jobextension.h"
@@ -19,22 +20,6 @@
 namespace korjob {
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-int Usage(const std::string& problem) {
-    std::fprintf(stderr, "korjob: %s\nsee korjob --help\n", problem.c_str());
-    return kUsage;
-}
-
-int StoreError() {
-    char text[256];
-    GETFILEERRORSTRING(text);
-    std::fprintf(stderr, "korjob: %s\n", win16::Cp932ToUtf8(text).c_str());
-    return kFailed;
-}
 
 // A local time in the zone (named by its location), or floating when there is no zone.
 icaltimetype LocalTime(std::time_t t, icaltimezone* zone) {
@@ -173,24 +158,24 @@ int ExportIcs(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--job" || args[i] == "--file") {
             if (i + 1 == args.size())
-                return Usage(args[i] + " needs a value");
+                return CommandUsage(args[i] + " needs a value");
             const std::string& value = args[++i];
             if (args[i - 1] == "--file") {
                 if (const auto bad = FirstUnstorable(value))
-                    return Usage("the file name holds " + *bad +
-                                 ", which code page 932 cannot store");
+                    return CommandUsage("the file name holds " + *bad +
+                                        ", which code page 932 cannot store");
                 file = win16::Utf8ToCp932(value);
             } else if (!(only = ParseNumber(value, 0, 32767))) {
-                return Usage("--job needs a record number");
+                return CommandUsage("--job needs a record number");
             }
         } else if (args[i].rfind("--", 0) == 0 || !output.empty()) {
-            return Usage("unexpected argument '" + args[i] + "'");
+            return CommandUsage("unexpected argument '" + args[i] + "'");
         } else {
             output = args[i];
         }
     }
     if (!Exists(win16::SystemPath(file)))
-        return Usage("there is no job file " + win16::Cp932ToUtf8(file));
+        return CommandUsage("there is no job file " + win16::Cp932ToUtf8(file));
 
     std::vector<JOBRECORD> records;
     {
@@ -198,7 +183,7 @@ int ExportIcs(const std::vector<std::string>& args) {
         // it the same UID and calendars update the event instead of adding another.
         korva2::JobFileUpdate update(file.c_str());
         if (update.Read(records) != 1)
-            return StoreError();
+            return CommandStoreError();
         bool given = false;
         for (size_t i = 0; i < records.size(); ++i)
             if ((!only || int(i) == *only) && !korva2::JobExtension::Read(records[i]).HasIdentity())
@@ -218,7 +203,7 @@ int ExportIcs(const std::vector<std::string>& args) {
     if (only && size_t(*only) >= records.size()) {
         std::fprintf(stderr, "korjob: %s has no record %d\n", win16::Cp932ToUtf8(file).c_str(),
                      *only);
-        return kFailed;
+        return kCommandFailed;
     }
     std::vector<JOBRECORD> jobs;
     std::vector<int> places;
@@ -230,16 +215,16 @@ int ExportIcs(const std::vector<std::string>& args) {
     const std::string text = CalendarText(jobs, places, std::time(nullptr));
     if (output.empty() || output == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? kOk : kFailed;
+        return std::fflush(stdout) == 0 ? kCommandOk : kCommandFailed;
     }
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     if (!out) {
         std::fprintf(stderr, "korjob: cannot write %s\n", output.c_str());
-        return kFailed;
+        return kCommandFailed;
     }
-    return kOk;
+    return kCommandOk;
 }
 
 } // namespace korjob

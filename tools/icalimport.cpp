@@ -3,6 +3,7 @@
 #include "icalimport.h"
 
 #include "addedjob.h"
+#include "icalcommand.h"
 #include "icalfields.h"
 #include "jobextension.h"
 #include "jobfile_commit.h"
@@ -21,22 +22,6 @@
 namespace korjob {
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-int Usage(const std::string& problem) {
-    std::fprintf(stderr, "korjob: %s\nsee korjob --help\n", problem.c_str());
-    return kUsage;
-}
-
-int StoreError() {
-    char text[256];
-    GETFILEERRORSTRING(text);
-    std::fprintf(stderr, "korjob: %s\n", win16::Cp932ToUtf8(text).c_str());
-    return kFailed;
-}
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -91,22 +76,23 @@ int ImportIcs(const std::vector<std::string>& args) {
             dryRun = true;
         } else if (args[i] == "--file") {
             if (i + 1 == args.size())
-                return Usage("--file needs a value");
+                return CommandUsage("--file needs a value");
             if (const auto bad = FirstUnstorable(args[++i]))
-                return Usage("the file name holds " + *bad + ", which code page 932 cannot store");
+                return CommandUsage("the file name holds " + *bad +
+                                    ", which code page 932 cannot store");
             file = win16::Utf8ToCp932(args[i]);
         } else if (args[i].rfind("--", 0) == 0 || !input.empty()) {
-            return Usage("unexpected argument '" + args[i] + "'");
+            return CommandUsage("unexpected argument '" + args[i] + "'");
         } else {
             input = args[i];
         }
     }
     if (input.empty())
-        return Usage("import-ics needs a calendar file");
+        return CommandUsage("import-ics needs a calendar file");
     std::ifstream in(input, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "korjob: cannot read %s\n", input.c_str());
-        return kFailed;
+        return kCommandFailed;
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -116,7 +102,7 @@ int ImportIcs(const std::vector<std::string>& args) {
     if (const auto fault = FirstFault(text)) {
         std::fprintf(stderr, "korjob: %s:%d:%d: %s; nothing was added\n", input.c_str(),
                      fault->line, fault->column, fault->message.c_str());
-        return kFailed;
+        return kCommandFailed;
     }
 
     JOBRECORD newJob;
@@ -133,21 +119,21 @@ int ImportIcs(const std::vector<std::string>& args) {
     if (dryRun) {
         // Read only: a dry run leaves the folder as it was.
         if (exists && korva2::ReadJobFile(file.c_str(), records) != 1)
-            return StoreError();
+            return CommandStoreError();
         DropKnown(&plan, records);
         Report(plan, records.size(), true);
-        return kOk;
+        return kCommandOk;
     }
     {
         // What the file holds and what it gets are one operation: nothing saved meanwhile is
         // lost, and a failed commit leaves the file as it was.
         korva2::JobFileUpdate update(file.c_str());
         if (exists && update.Read(records) != 1)
-            return StoreError();
+            return CommandStoreError();
         DropKnown(&plan, records);
         if (records.size() + plan.jobs.size() > 32767) {
             std::fprintf(stderr, "korjob: the job file cannot hold so many jobs\n");
-            return kFailed;
+            return kCommandFailed;
         }
         for (size_t i = 0; i < plan.jobs.size(); ++i)
             if (plan.foreign[i] && !korva2::JobExtension::EnsureIdentity(&plan.jobs[i]))
@@ -159,7 +145,7 @@ int ImportIcs(const std::vector<std::string>& args) {
         for (JOBRECORD& r : plan.jobs)
             pointers.push_back(&r);
         if (!plan.jobs.empty() && update.Commit(pointers.data(), int16_t(pointers.size())) != 1)
-            return StoreError();
+            return CommandStoreError();
     }
     Report(plan, records.size(), false);
     std::fflush(stdout);
@@ -168,7 +154,7 @@ int ImportIcs(const std::vector<std::string>& args) {
     for (const JOBRECORD& job : plan.jobs)
         if (job.AutoStart == 1)
             HandToScheduler(job, file);
-    return kOk;
+    return kCommandOk;
 }
 
 } // namespace korjob

@@ -92,6 +92,21 @@ const std::vector<Case> kCases = {
      "more than 10"},
     {"past", "DTSTART:20260101T100000\n", {}, false, "in the past"},
     {"far", "DTSTART:20280601T100000\n", {}, false, "more than a year ahead"},
+    // A single extra date is no yearly start: it would come again every year.
+    {"rdate",
+     "DTSTART:20260105T073000\nRRULE:FREQ=WEEKLY\nRDATE:20270303T073000\n",
+     {},
+     false,
+     "RDATE"},
+    {"two dates",
+     "DTSTART:20270201T073000\nRDATE:20270303T073000\n",
+     {},
+     false,
+     "several single dates"},
+    {"one date left",
+     "DTSTART:20260201T073000\nRDATE:20270303T073000\n",
+     {{START_YEARLY, 3, 3, 7, 30, 0}},
+     true},
     {"second monday",
      "DTSTART:20260112T073000\nRRULE:FREQ=MONTHLY;BYDAY=2MO\n",
      {},
@@ -168,7 +183,7 @@ TEST(IcalImport, DryRunListsAndWritesNothing) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("skip\tpast\t"), std::string::npos);
-    EXPECT_NE(r.out.find("10 to add, 10 skipped; nothing written (dry run)\n"), std::string::npos)
+    EXPECT_NE(r.out.find("11 to add, 12 skipped; nothing written (dry run)\n"), std::string::npos)
         << r.out;
     EXPECT_FALSE(std::filesystem::exists("KOR2JOB.DAT"));
     EXPECT_FALSE(std::filesystem::exists("KOR2DEF.DAT"));
