@@ -1,9 +1,12 @@
 // korjob: lists, shows, adds and removes the jobs of a job file, prints their history and the
-// holidays.
+// holidays, exchanges them with calendars and sets Korvan's own settings.
+#include "addedjob.h"
 #include "autostart.h"
 #include "config.h"
 #include "historytable.h"
 #include "holidaytable.h"
+#include "icalexport.h"
+#include "icalimport.h"
 #include "jobextension.h"
 #include "jobtext.h"
 
@@ -38,6 +41,8 @@ const char kUsageText[] =
     "       korjob holidays [YEAR]\n"
     "       korjob autostart on|off|status\n"
     "       korjob config [KEY [VALUE]]\n"
+    "       korjob export-ics [ICSFILE] [--job N] [--file FILE]\n"
+    "       korjob import-ics ICSFILE [--dry-run] [--file FILE]\n"
     "\n"
     "Start options (up to 10, any mix):\n"
     "  --at HH:MM             a yearly start on the date of the next time the clock shows\n"
@@ -74,7 +79,15 @@ const char kUsageText[] =
     "config lists, prints or writes Korvan's own settings in korva2.ini in the current\n"
     "directory: late.message and late.program (minutes a missed start may come late),\n"
     "notify, notify.only and tray (0 or 1, also off or on), snooze (minutes) and\n"
-    "holidays.file.\n";
+    "holidays.file.\n"
+    "\n"
+    "export-ics writes the jobs (or job N) as iCalendar to ICSFILE or standard output: one\n"
+    "event per start condition, repeating from its next start in the system's time zone, a\n"
+    "to-do for a job without start times. A job without an identity is given one, so that\n"
+    "its events keep their UIDs. import-ics appends the jobs a calendar file describes: the\n"
+    "ones korjob wrote come back as they were; other calendars' events become message jobs\n"
+    "when their rules fit the five start kinds, and are listed as skipped with the reason\n"
+    "otherwise. --dry-run lists what would be added and skipped and writes nothing.\n";
 
 // A bad argument: one line and where to read more.
 int Usage(const std::string& problem) {
@@ -138,54 +151,13 @@ int Remove(int16_t index, const std::string& file) {
     return kOk;
 }
 
-// A running scheduler gets the new job at once, as if it had been made there, when the file is
-// its job file (it checks). It takes a copy of the block, so ours goes when it has answered.
-void HandToScheduler(const JOBRECORD& record, const std::string& file) {
-    const HWND main = FindWindow(kMainClassName, nullptr);
-    if (!main)
-        return;
-    char path[PATH_MAX];
-    if (!realpath(win16::SystemPath(file).c_str(), path))
-        return;
-    const size_t size = JOBRECORD_SIZE + std::strlen(path) + 1;
-    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, DWORD(size));
-    auto* data = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
-    if (!data) {
-        if (block)
-            GlobalFree(block);
-        std::fprintf(stderr, "korjob: the job is saved; the running scheduler takes it at its "
-                             "next start\n");
-        return;
-    }
-    std::memcpy(data, &record, JOBRECORD_SIZE);
-    std::memcpy(data + JOBRECORD_SIZE, path, std::strlen(path) + 1);
-    GlobalUnlock(block);
-    SendMessage(main, WM_KOR_ADDEDJOB, block, 0);
-    GlobalFree(block);
-}
-
-// A new job as the option editor makes one: built-in values, then the default job.
-void StartFromDefault(JOBRECORD* record) {
-    korva2::FillNewRecord(record);
-    const int16_t result = KORFILEREAD(kDefaultJobFileName, record, KORFILE_FIRST);
-    if (result == 1) {
-        record->RecordNo = JOB_RECORD_NEW;
-    } else if (result == -2) {
-        char text[256];
-        GETFILEERRORSTRING(text);
-        std::fprintf(stderr, "korjob: %s; using the built-in job values\n",
-                     win16::Cp932ToUtf8(text).c_str());
-        korva2::FillNewRecord(record);
-    }
-}
-
 int Add(bool program, const std::vector<std::string>& args) {
     if (args.empty())
         return Usage(program ? "add-program needs a command line" : "add-message needs a text");
     if (const auto problem = Unstorable(program ? "the command line" : "the text", args[0]))
         return Usage(*problem);
     JOBRECORD record;
-    StartFromDefault(&record);
+    korjob::StartFromDefault(&record);
     const std::string text = win16::Utf8ToCp932(args[0]);
     char* field = program ? record.ProgramName : record.MessageText;
     const size_t size = program ? sizeof record.ProgramName : sizeof record.MessageText;
@@ -270,7 +242,7 @@ int Add(bool program, const std::vector<std::string>& args) {
         return StoreError();
     std::printf("%d\n", record.RecordNo);
     std::fflush(stdout);
-    HandToScheduler(record, name);
+    korjob::HandToScheduler(record, name);
     return kOk;
 }
 
@@ -322,6 +294,10 @@ int main(int argc, char** argv) {
         return korjob::Holidays(args);
     if (command == "config")
         return korjob::Config(args);
+    if (command == "export-ics")
+        return korjob::ExportIcs(args);
+    if (command == "import-ics")
+        return korjob::ImportIcs(args);
     if (command == "add-message" || command == "add-program")
         return Add(command == "add-program", args);
     return Usage("unknown command '" + command + "'");

@@ -1,6 +1,7 @@
 // korjob run as a program over job files made by the library, its errors, and beside a
 // running scheduler.
 #include "history.h"
+#include "korjob_run.h"
 #include "jobextension.h"
 #include "programs.h"
 #include "records.h"
@@ -33,39 +34,11 @@ extern char** environ;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const char* path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Result = testsupport::KorjobResult;
 
 Result Korjob(std::vector<std::string> args) {
     args.insert(args.begin(), std::string(BIN_DIR) + "/korjob");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "korjob.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, "korjob.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    Result result;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&files);
-    result.out = Slurp("korjob.out");
-    result.err = Slurp("korjob.err");
-    return result;
+    return testsupport::RunCaught(args);
 }
 
 JOBRECORD Message(const char* utf8) {
