@@ -75,6 +75,9 @@ BOOL CJobBookDlg::OnInitDialog() {
     LoadStartList();
     ShowFileList();
     SelectFirstRow();
+    // Shown with what was read, before anything can be changed.
+    if (!m_incompleteText.empty())
+        Message(m_incompleteText.c_str());
     return TRUE;
 }
 
@@ -99,7 +102,12 @@ void CJobBookDlg::LoadFileList() {
     m_bNoMemoryShown = false;
     // One read of the whole file; a read error ends the list after the records read until then.
     m_loadedIndex.clear();
-    korva2::ReadJobFile(kJobFileName, m_loaded);
+    m_incompleteText.clear();
+    if (korva2::ReadJobFile(kJobFileName, m_loaded) != 1) {
+        char text[256] = {};
+        GETFILEERRORSTRING(text);
+        m_incompleteText = text;
+    }
     for (size_t index = 0; index < m_loaded.size(); ++index) {
         const JOBRECORD& record = m_loaded[index];
         // A job whose blocks cannot be had is left out; the book still opens with the rest.
@@ -118,6 +126,8 @@ void CJobBookDlg::LoadFileList() {
             jobbook::ReportNoMemory(m_hWnd);
             m_bNoMemoryShown = true;
         }
+        if (!added && m_incompleteText.empty())
+            m_incompleteText = SJ("仕事ファイルを全部読めませんでした。完了すると失われます。");
     }
 }
 

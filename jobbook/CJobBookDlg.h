@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Switches and marks stay in the book's own copies until "完了"; edits through the option
@@ -100,6 +101,8 @@ class CJobBookDlg : public CDialog {
     // The file as the book read it, and each saved item's place in it.
     std::vector<JOBRECORD> m_loaded;
     std::map<HGLOBAL, int16_t> m_loadedIndex;
+    // Why the saved view lacks jobs of the file; "完了" would lose them and is refused.
+    std::string m_incompleteText;
     bool m_bRecordsFreed = false;
     bool m_bNoMemoryShown = false;
 };

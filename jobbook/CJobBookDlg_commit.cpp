@@ -22,6 +22,10 @@ void CJobBookDlg::SaveFileRecord(JOBITEM* item) {
 }
 
 void CJobBookDlg::OnOK() {
+    if (!m_incompleteText.empty()) {
+        Message(m_incompleteText.c_str());
+        return; // "取消" still closes the book
+    }
     RunningUpdates updates;
     bool written = false;
     {
@@ -29,7 +33,7 @@ void CJobBookDlg::OnOK() {
         // saves meanwhile is lost, and a board saving meanwhile waits for its new number.
         korva2::JobFileUpdate file(kJobFileName);
         std::vector<JOBRECORD> current;
-        // As when the book was opened, a read error leaves the records read until then.
+        // A read error here refuses the commit below, with the read's text.
         file.Read(current);
         std::vector<JOBRECORD> versions(size_t(m_pFileList->GetSize()));
         std::vector<jobbook::BookRecord> book;

@@ -4,6 +4,7 @@
 #include "common/AppTitle.h"
 #include "scheduler/Globals.h"
 #include "scheduler/TimeMatch.h"
+#include "store/jobfile_commit.h"
 #include "store/korva2.h"
 #include "store/recordblock.h"
 #include "store/recordlock.h"
@@ -27,9 +28,13 @@ void ShowStartFailure(HWND owner, const char* program, UINT code) {
 } // namespace
 
 void CMainFrame::StartAutomaticJobs() {
-    // One read of the whole file; a broken file still starts the jobs before the fault.
+    // One read of the whole file; a broken file still starts the jobs before the fault, and
+    // the user is told once, when they have started.
+    korva2::RemoveLeftoverCommit(kJobFileName);
     std::vector<JOBRECORD> records;
-    korva2::ReadJobFile(kJobFileName, records);
+    char failure[256] = {};
+    if (korva2::ReadJobFile(kJobFileName, records) != 1)
+        GETFILEERRORSTRING(failure);
     std::vector<HGLOBAL> waiting;
     m_dispatchEvent = korva2::HistoryEvent::StartAuto;
     for (const JOBRECORD& record : records) {
@@ -45,6 +50,8 @@ void CMainFrame::StartAutomaticJobs() {
         ::PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
     }
     m_dispatchEvent = korva2::HistoryEvent::StartUser;
+    if (failure[0])
+        ::MessageBox(m_hWnd, failure, common::kAppTitle, MB_OK);
     StartJobsMissedSinceLastRun(waiting);
     RestoreSnoozedJobs();
 }

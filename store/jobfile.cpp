@@ -105,7 +105,8 @@ struct JobFile {
         std::memcpy(header, base.data(), base.size());
         PutLE16(header + offsetof(JOBFILEHEADER, Version), JOBFILE_VERSION);
         PutLE16(header + offsetof(JOBFILEHEADER, RecordCount), count);
-        const bool written = WriteAt(fd, header, sizeof header, 0);
+        // Flushed before the call reports success, as the commit is.
+        const bool written = WriteAt(fd, header, sizeof header, 0) && fsync(fd) == 0;
         if (close(fd) != 0 || !written)
             return Fail(OutputFailedText());
         return 1;
@@ -190,7 +191,8 @@ struct JobFile {
             return Fail(OpenFailedText());
         uint8_t bytes[JOBFILE_RECORD_SIZE];
         EncodeRecord(record, bytes);
-        const bool written = WriteAt(fd, bytes, sizeof bytes, RecordOffset(index));
+        const bool written =
+            WriteAt(fd, bytes, sizeof bytes, RecordOffset(index)) && fsync(fd) == 0;
         if (close(fd) != 0 || !written)
             return Fail(OutputFailedText());
         return 1;
@@ -298,28 +300,19 @@ int16_t RemoveRecord(const char* fileName, int16_t index) {
     if (index < 0 || index >= count)
         return -1;
     // The new file takes the old one's place in one rename, so a reader sees one or the other.
-    const std::string temporary = file.path + ".tmp";
-    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0)
-        return file.Fail(CreateFailedText());
+    std::vector<uint8_t> bytes(size_t(RecordOffset(count - 1)));
     PutLE16(header + offsetof(JOBFILEHEADER, RecordCount), int16_t(count - 1));
-    bool ok = WriteAt(out, header, sizeof header, 0);
-    bool broken = false;
-    for (int32_t i = 0, to = 0; ok && i < count; ++i) {
-        uint8_t bytes[JOBFILE_RECORD_SIZE];
-        if (ReadAt(in, bytes, sizeof bytes, RecordOffset(i)) != JOBFILE_RECORD_SIZE) {
-            broken = true;
-            break;
-        }
+    std::memcpy(bytes.data(), header, sizeof header);
+    for (int32_t i = 0, to = 0; i < count; ++i) {
+        uint8_t record[JOBFILE_RECORD_SIZE];
+        if (ReadAt(in, record, sizeof record, RecordOffset(i)) != JOBFILE_RECORD_SIZE)
+            return file.Fail(BrokenFileText());
         if (i != index)
-            ok = WriteAt(out, bytes, sizeof bytes, RecordOffset(to++));
+            std::memcpy(bytes.data() + RecordOffset(to++), record, sizeof record);
     }
-    ok = ok && !broken && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
-    if (ok && rename(temporary.c_str(), file.path.c_str()) == 0)
-        return 1;
-    unlink(temporary.c_str());
-    return file.Fail(broken ? BrokenFileText() : OutputFailedText());
+    if (const char* failure = ReplaceFile(file.path, bytes))
+        return file.Fail(failure);
+    return 1;
 }
 
 int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records) {
@@ -452,23 +445,33 @@ int16_t KORFILESAVE(const char* fileName, void* record) {
         return file.Fail(OutputFailedText());
     LOCK_JOB_FILE(file);
     uint8_t header[JOBFILE_HEADER_SIZE];
-    if (file.ReadHeader(header) != 1)
-        return -2;
+    struct stat status {};
+    {
+        const Descriptor fd(file.OpenChecked(header));
+        if (!fd)
+            return -2;
+        if (fstat(fd, &status) != 0)
+            return file.Fail(OpenFailedText());
+    }
     const int16_t count = CountOf(header);
     auto* job = static_cast<JOBRECORD*>(record);
     ClearReserved(job);
-    if (job->RecordNo == JOB_RECORD_NEW) {
+    const bool append = job->RecordNo == JOB_RECORD_NEW;
+    // No place left for a new record; or one past the count, which no reader ever sees.
+    if (append ? count == INT16_MAX : job->RecordNo < 0 || job->RecordNo >= count)
+        return file.Fail(OutputFailedText());
+    // Written past the end of a file that lacks records, the record would leave a gap that
+    // reads as empty jobs: the file is reported instead.
+    const int16_t place = append ? count : job->RecordNo;
+    if (status.st_size < RecordOffset(place))
+        return file.Fail(BrokenFileText());
+    if (append) {
         // The record goes in before the count that promises it.
-        if (count < 0 || count == INT16_MAX)
-            return file.Fail(OutputFailedText());
         if (file.WriteRecord(*job, count) != 1 || file.WriteHeader(int16_t(count + 1)) != 1)
             return -2;
         job->RecordNo = count;
         return 1;
     }
-    // Writing past the count would store a record that no reader ever sees.
-    if (job->RecordNo < 0 || job->RecordNo >= count)
-        return file.Fail(OutputFailedText());
     if (file.WriteHeader(count) != 1)
         return -2;
     g_cursor = job->RecordNo;

@@ -7,10 +7,12 @@
 #include "win16/codepage.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +44,48 @@ void SyncFolder(const std::string& path) {
     }
 }
 
+std::string ReplacedPath(const std::string& path) {
+    // Write through a symbolic link to the file it names instead of replacing the link.
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            std::string target = real;
+            std::free(real);
+            return target;
+        }
+    return path;
+}
+
+void RemoveLeftovers(const std::string& path) {
+    unlink((path + ".tmp").c_str());
+    const std::string target = ReplacedPath(path);
+    if (target != path)
+        unlink((target + ".tmp").c_str());
+}
+
+const char* ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    RemoveLeftovers(path);
+    const std::string target = ReplacedPath(path);
+    struct stat old {};
+    const bool existed = stat(target.c_str(), &old) == 0;
+    const std::string temporary = target + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return CreateFailedText();
+    // Before any byte is in it: a private job file stays private.
+    if (existed)
+        fchmod(fd, old.st_mode & 07777);
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return OutputFailedText();
+    }
+    SyncFolder(target);
+    return nullptr;
+}
+
 } // namespace detail
 
 namespace {
@@ -63,6 +107,13 @@ int16_t CommitJobFile(const char* fileName, JOBRECORD* const* records, int16_t c
     return CommitRecordsLocked(fileName, records, count);
 }
 
+void RemoveLeftoverCommit(const char* fileName) {
+    const std::string path = win16::SystemPath(fileName ? fileName : "");
+    FileLock lock(path);
+    if (lock.ok())
+        RemoveLeftovers(path);
+}
+
 JobFileUpdate::JobFileUpdate(const char* fileName)
     : m_name(fileName ? fileName : ""),
       m_lock(std::make_unique<FileLock>(win16::SystemPath(m_name.c_str()))) {}
@@ -71,14 +122,19 @@ JobFileUpdate::~JobFileUpdate() = default;
 
 int16_t JobFileUpdate::Read(std::vector<JOBRECORD>& records) {
     records.clear();
-    if (!m_lock->ok())
-        return Fail(OpenFailedText(), m_name.c_str());
-    return ReadRecordsLocked(m_name.c_str(), records);
+    const int16_t result = m_lock->ok() ? ReadRecordsLocked(m_name.c_str(), records)
+                                        : Fail(OpenFailedText(), m_name.c_str());
+    if (result != 1)
+        m_readFailure = ErrorText();
+    return result;
 }
 
 int16_t JobFileUpdate::Commit(JOBRECORD* const* records, int16_t count) {
     if (!m_lock->ok())
         return Fail(OpenFailedText(), m_name.c_str());
+    // What was merged with a part of the file would lose the rest of it.
+    if (!m_readFailure.empty())
+        return Fail("%s", m_readFailure.c_str());
     return CommitRecordsLocked(m_name.c_str(), records, count);
 }
 
@@ -106,18 +162,8 @@ int16_t CommitRecordsLocked(const char* fileName, JOBRECORD* const* records, int
         std::memcpy(bytes.data() + RecordOffset(i), record, sizeof record);
     }
 
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Fail(CreateFailedText(), name);
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return Fail(OutputFailedText(), name);
-    }
-    SyncFolder(path);
+    if (const char* failure = ReplaceFile(path, bytes))
+        return Fail(failure, name);
     // Numbers are given only once the file that holds them is in place.
     for (int16_t i = 0; i < count; ++i)
         records[i]->RecordNo = i;

@@ -17,6 +17,10 @@ namespace korva2 {
 // 1 = done; -2 = failed (GETFILEERRORSTRING says why) and the old file is as it was.
 WINAPI_EXPORT int16_t CommitJobFile(const char* fileName, JOBRECORD* const* records, int16_t count);
 
+// Removes what a commit killed before its rename left beside fileName (or beside the file its
+// symbolic link names); taken under the file's lock, so no running commit loses its file.
+WINAPI_EXPORT void RemoveLeftoverCommit(const char* fileName);
+
 namespace detail {
 class FileLock;
 }
@@ -33,11 +37,12 @@ class WINAPI_EXPORT JobFileUpdate {
 
     // The records as the file holds them now, as ReadJobFile delivers them. 1 or -2.
     int16_t Read(std::vector<JOBRECORD>& records);
-    // As CommitJobFile. 1 or -2.
+    // As CommitJobFile. 1 or -2; after a failed Read, -2 with the read's text and nothing written.
     int16_t Commit(JOBRECORD* const* records, int16_t count);
 
   private:
     std::string m_name;
+    std::string m_readFailure;
     std::unique_ptr<detail::FileLock> m_lock;
 };
 

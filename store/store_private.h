@@ -39,6 +39,13 @@ int16_t CommitRecordsLocked(const char* fileName, JOBRECORD* const* records, int
 bool WriteAll(int fd, const uint8_t* data, size_t size);
 // Flushes the folder that holds path, so that a rename into it lasts.
 void SyncFolder(const std::string& path);
+// The file a replacement of path writes: the target of a symbolic link, otherwise path.
+std::string ReplacedPath(const std::string& path);
+// The temporary files a killed replacement of path may have left, removed.
+void RemoveLeftovers(const std::string& path);
+// Makes path hold bytes in one rename of a flushed temporary file in the folder of the file
+// written (ReplacedPath), with the old file's mode. Null when done, else the error format.
+const char* ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The whole of a regular file into text; false when it is missing, no regular file or unread.
 bool ReadRegularFile(const std::string& path, std::string* text);

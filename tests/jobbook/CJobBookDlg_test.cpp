@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -499,7 +502,24 @@ TEST_F(BookTest, AJobWithoutMemoryForItsRecordIsLeftOutWithOneMessage) {
               }),
               IDCANCEL);
     setrlimit(RLIMIT_FSIZE, &previous);
-    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{Box("メモリが不足しています", "エラー")});
+    const std::string incomplete =
+        Box("仕事ファイルを全部読めませんでした。完了すると失われます。");
+    EXPECT_EQ(MessageBoxes(),
+              (std::vector<std::string>{Box("メモリが不足しています", "エラー"), incomplete}));
+    // The jobs left out would be lost by "完了": it is refused with the same text.
+    const std::string before = FileBytes(kJobFile);
+    limit.rlim_cur = JOBRECORD_SIZE - 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    testsupport::ForgetMessageBoxes();
+    EXPECT_EQ(Run([&](CScriptedBook& b) {
+                  b.Click(IDOK);
+                  b.Click(IDCANCEL);
+              }),
+              IDCANCEL);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_EQ(FileBytes(kJobFile), before);
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{Box("メモリが不足しています", "エラー"),
+                                                        incomplete, incomplete}));
     // With memory again, every job is there.
     Run([&](CScriptedBook& b) {
         EXPECT_EQ(b.m_List.GetCount(), 2);
@@ -625,6 +645,77 @@ TEST_F(BookTest, TheCommitGivesTheBooksVersionToEveryRunningCopyOfTheJob) {
               (std::vector<std::pair<UINT, HGLOBAL>>{{WM_USER + 112, shownEdited},
                                                      {WM_USER + 109, waitingOff},
                                                      {WM_USER + 108, waitingOffRun}}));
+}
+
+} // namespace
+
+namespace {
+
+// A job file the book cannot read whole, made from five jobs.
+struct Unread {
+    const char* name;
+    std::function<void()> make;
+    int rows;         // what the book shows of it
+    const char* text; // what it says when it opens and when "完了" is pressed
+};
+
+void PatchHeader(size_t at, const char* bytes, size_t size) {
+    std::fstream file(kJobFile, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(std::streamoff(at));
+    file.write(bytes, std::streamsize(size));
+}
+
+TEST_F(BookTest, ABookThatCouldNotReadTheWholeFileSaysSoAndRefusesTheCommit) {
+    int held = -1; // the store's lock, held as a stuck process would
+    const Unread cases[] = {
+        {"another file's header", [] { PatchHeader(0, "KOR2DEF.DAT", 12); }, 0,
+         "KOR2JOB.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです"},
+        {"more records promised than held", [] { PatchHeader(15, "\x07\x00", 2); }, 5,
+         "KOR2JOB.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです"},
+        {"unreadable",
+         [] {
+             std::filesystem::rename(kJobFile, "jobs.bak");
+             ASSERT_EQ(mkfifo(kJobFile, 0600), 0);
+         },
+         0, "KOR2JOB.DAT のｵｰﾌﾟﾝに失敗しました"},
+        {"locked by another process",
+         [&] {
+             held = open(".KOR2JOB.DAT.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+             ASSERT_EQ(flock(held, LOCK_EX), 0);
+         },
+         0, "KOR2JOB.DAT のｵｰﾌﾟﾝに失敗しました"},
+    };
+    for (const Unread& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteJobFile(
+            {MessageJob("a"), MessageJob("b"), MessageJob("c"), MessageJob("d"), MessageJob("e")});
+        c.make();
+        // A pipe is never read here: it would wait for a writer.
+        const bool pipe = std::filesystem::exists("jobs.bak");
+        const char* kept = pipe ? "jobs.bak" : kJobFile;
+        const std::string before = FileBytes(kept);
+        testsupport::ForgetMessageBoxes();
+        EXPECT_EQ(Run([&](CScriptedBook& b) {
+                      EXPECT_EQ(b.m_List.GetCount(), c.rows);
+                      if (c.rows)
+                          b.Click(B_DELETE);
+                      b.Click(IDOK);
+                      EXPECT_EQ(b.m_List.GetCount(), c.rows); // still open on what it read
+                      b.Click(IDCANCEL);
+                  }),
+                  IDCANCEL);
+        EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{Box(c.text), Box(c.text)}));
+        if (held >= 0)
+            close(held);
+        held = -1;
+        // Nothing was written.
+        EXPECT_EQ(FileBytes(kept), before);
+        if (pipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(kJobFile));
+            std::filesystem::remove(kJobFile);
+            std::filesystem::remove("jobs.bak");
+        }
+    }
 }
 
 } // namespace

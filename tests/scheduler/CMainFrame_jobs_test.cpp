@@ -1,4 +1,5 @@
-// Record blocks that cannot be had: the job is reported and skipped, the lists stay paired.
+// Record blocks that cannot be had: the job is reported and skipped, the lists stay paired; a
+// broken job file at the automatic start.
 #include "scheduler_support.h"
 #include "afx.h"
 #include "scheduler/CMainFrame.h"
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -76,6 +78,23 @@ TEST_F(RecordBlockTest, TheAutomaticStartReportsEachJobItCannotHoldAndGoesOn) {
     EXPECT_EQ(MessageBoxLog(), (std::vector<std::string>{report, report}));
     EXPECT_EQ(frame.m_pTimeGlobal->GetSize(), 0);
     EXPECT_EQ(frame.m_pMsgGlobal->GetSize(), 0);
+}
+
+TEST_F(RecordBlockTest, ABrokenJobFileIsReportedOnceAndTheJobsBeforeTheFaultStart) {
+    JOBRECORD record = WaitingMessageJob();
+    for (int i = 0; i < 3; ++i) {
+        record.RecordNo = -1;
+        ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &record), 1);
+    }
+    std::filesystem::resize_file("KOR2JOB.DAT", 37 + 915 * 2 + 100); // inside the third job
+    // What a commit killed before its rename leaves.
+    std::ofstream("KOR2JOB.DAT.tmp") << "half a file";
+    CMainFrame frame;
+    frame.StartAutomaticJobs();
+    EXPECT_EQ(MessageBoxLog(), std::vector<std::string>{
+                                   "Korvan\tKOR2JOB.DAT が壊れているか、古いVERSIONのﾌｧｲﾙです"});
+    EXPECT_EQ(frame.m_pTimeGlobal->GetSize(), 2);
+    EXPECT_FALSE(std::filesystem::exists("KOR2JOB.DAT.tmp"));
 }
 
 TEST_F(RecordBlockTest, AHandOverWithoutACopyDropsTheJobAndItsBoardTogether) {

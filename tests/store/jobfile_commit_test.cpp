@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -89,6 +91,64 @@ TEST(CommitJobFile, AFailedCommitLeavesTheOldFileAndSaysWhy) {
     JOBRECORD* gap[] = {&a, nullptr};
     EXPECT_EQ(korva2::CommitJobFile(kFile, gap, 2), -2);
     EXPECT_EQ(Bytes(kFile), before);
+}
+
+mode_t Mode(const char* path) {
+    struct stat status {};
+    stat(path, &status);
+    return status.st_mode & 07777;
+}
+
+// Every way the whole file is written anew: its mode stays and a link stays a link, with the
+// new file in its target's folder; leftovers of a killed replacement are gone.
+TEST(CommitJobFile, AReplacementKeepsTheModeAndWritesThroughALink) {
+    const std::pair<const char*, std::function<int16_t()>> replacements[] = {
+        {"commit",
+         [] {
+             JOBRECORD a = Job("a");
+             JOBRECORD* records[] = {&a};
+             return korva2::CommitJobFile(kFile, records, 1);
+         }},
+        {"update",
+         [] {
+             korva2::JobFileUpdate update(kFile);
+             std::vector<JOBRECORD> all;
+             if (update.Read(all) != 1)
+                 return int16_t(0);
+             JOBRECORD* records[] = {&all[0]};
+             return update.Commit(records, 1);
+         }},
+        {"remove", [] { return korva2::RemoveRecord(kFile, 1); }},
+    };
+    for (const bool linked : {false, true})
+        for (const auto& [name, replace] : replacements) {
+            SCOPED_TRACE(std::string(name) + (linked ? " through a link" : ""));
+            std::filesystem::remove_all("real");
+            std::filesystem::remove(kFile);
+            std::filesystem::create_directory("real");
+            const char* file = linked ? "real/KOR2JOB.DAT" : kFile;
+            for (const char* text : {"a", "b"}) {
+                JOBRECORD r = Job(text);
+                ASSERT_EQ(KORFILESAVE(file, &r), 1);
+            }
+            chmod(file, 0600);
+            if (linked)
+                std::filesystem::create_symlink("real/KOR2JOB.DAT", kFile);
+            // Left by killed commits, with modes of their own: beside the name and, through a
+            // link, beside the file it names.
+            for (const char* leftover : {"KOR2JOB.DAT.tmp", "real/KOR2JOB.DAT.tmp"}) {
+                if (!linked && leftover[0] == 'r')
+                    continue;
+                std::ofstream(leftover) << "half a file";
+                chmod(leftover, 0666);
+            }
+            ASSERT_EQ(replace(), 1);
+            EXPECT_EQ(std::filesystem::is_symlink(kFile), linked);
+            EXPECT_EQ(Mode(file), 0600u);
+            EXPECT_EQ(Texts(kFile), std::vector<std::string>{"a"});
+            EXPECT_FALSE(std::filesystem::exists("KOR2JOB.DAT.tmp"));
+            EXPECT_FALSE(std::filesystem::exists("real/KOR2JOB.DAT.tmp"));
+        }
 }
 
 TEST(CommitJobFile, ACommitKilledAtAnyMomentLeavesTheOldSetOrTheNewOneWhole) {

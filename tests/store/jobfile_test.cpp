@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,6 +12,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -17,6 +20,18 @@
 
 using namespace storetest;
 namespace fs = std::filesystem;
+
+// Every flush the library asks for, by the path of what it flushes; this program's fsync
+// stands in for the system's.
+std::vector<std::string> g_flushed;
+
+extern "C" int fsync(int fd) {
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(link.c_str(), path, sizeof path);
+    g_flushed.push_back(n > 0 ? std::string(path, size_t(n)) : std::string());
+    return int(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -346,6 +361,43 @@ TEST(JobFile, RemoveRecordRewritesTheFileWithoutIt) {
     EXPECT_EQ(r.RecordNo, 1);
     EXPECT_EQ(KORFILEREAD(kJobs, &r, KORFILE_NEXT), -1);
     EXPECT_FALSE(fs::exists(std::string(kJobs) + ".tmp"));
+}
+
+// What reports success is on the disk: the file written, or for a removal the new file and
+// the folder that holds its name.
+TEST(JobFile, EveryWriteIsFlushedBeforeItReportsSuccess) {
+    const std::string folder = fs::current_path().string();
+    const std::string file = folder + "/" + kJobs;
+    const struct {
+        const char* name;
+        std::function<int16_t()> write;
+        std::vector<std::string> flushed;
+    } writes[] = {
+        {"append",
+         [] {
+             JOBRECORD r = Job("new");
+             return KORFILESAVE(kJobs, &r);
+         },
+         {file}},
+        {"overwrite",
+         [] {
+             JOBRECORD r = Job("edited");
+             r.RecordNo = 1;
+             return KORFILESAVE(kJobs, &r);
+         },
+         {file}},
+        {"size", [] { return korva2::SaveWindowSize(kJobs, 1, 300, 200); }, {file}},
+        {"remove", [] { return korva2::RemoveRecord(kJobs, 0); }, {file + ".tmp", folder}},
+    };
+    for (const auto& w : writes) {
+        fs::remove(kJobs);
+        ASSERT_TRUE(AppendJobs(kJobs, 2));
+        g_flushed.clear();
+        ASSERT_EQ(w.write(), 1) << w.name;
+        for (const std::string& path : w.flushed)
+            EXPECT_NE(std::find(g_flushed.begin(), g_flushed.end(), path), g_flushed.end())
+                << w.name << " flushes " << path;
+    }
 }
 
 TEST(JobFile, WindowSizeRewritesOnlyTheSizeOfItsRecord) {
