@@ -8,10 +8,12 @@
 
 #include "common/protocol.h"
 #include "win16/codepage.h"
+#include "win16/ipc.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +134,13 @@ int Remove(int16_t index, const std::string& file) {
     return kOk;
 }
 
+constexpr std::chrono::milliseconds kHandOverLimit = std::chrono::seconds(2);
+
+void SayTakenAtNextStart() {
+    std::fprintf(stderr, "korjob: the job is saved; the running scheduler takes it at its "
+                         "next start\n");
+}
+
 // A running scheduler gets the new job at once, as if it had been made there, when the file is
 // its job file (it checks). It takes a copy of the block, so ours goes when it has answered.
 void HandToScheduler(const JOBRECORD& record, const std::string& file) {
@@ -147,14 +156,16 @@ void HandToScheduler(const JOBRECORD& record, const std::string& file) {
     if (!data) {
         if (block)
             GlobalFree(block);
-        std::fprintf(stderr, "korjob: the job is saved; the running scheduler takes it at its "
-                             "next start\n");
+        SayTakenAtNextStart();
         return;
     }
     std::memcpy(data, &record, JOBRECORD_SIZE);
     std::memcpy(data + JOBRECORD_SIZE, path, std::strlen(path) + 1);
     GlobalUnlock(block);
-    SendMessage(main, WM_KOR_ADDEDJOB, block, 0);
+    // A scheduler showing a message box answers when the user closes it: not worth waiting for.
+    win16::SetAnswerLimit(kHandOverLimit);
+    if (SendMessage(main, WM_KOR_ADDEDJOB, block, 0) == 0 && win16::GaveUpOn(main))
+        SayTakenAtNextStart();
     GlobalFree(block);
 }
 
