@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/wait.h>
 
 using namespace wintest;
 
@@ -146,8 +147,13 @@ TEST(MessageAcrossProcesses, StoppedPeersAreNotWaitedForAndAnswerAgainWhenTheyGo
         ASSERT_NE(others.back(), 0);
         ASSERT_EQ(SendMessage(others.back(), kAskBack, self, 5), 11) << "answers while it runs";
     }
-    for (const auto& peer : peers)
+    for (const auto& peer : peers) {
         kill(peer->Pid(), SIGSTOP);
+        // A stop takes effect when the peer next runs, which under load can be later.
+        int status = 0;
+        ASSERT_EQ(waitpid(peer->Pid(), &status, WUNTRACED), peer->Pid());
+        ASSERT_TRUE(WIFSTOPPED(status));
+    }
     for (HWND other : others) {
         EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 0) << "a stopped peer must not block";
         EXPECT_TRUE(win16::GaveUpOn(other));
