@@ -7,7 +7,12 @@
 #include "store/filenames.h"
 #include "store/korva2.h"
 #include "store/recordlock.h"
+#include "win16/codepage.h"
 #include "win16/kernel.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -18,6 +23,35 @@ constexpr int k3DBox = 165;
 constexpr int kRanchaBox = 166;
 constexpr UINT kDefaultJobButton = 148;
 constexpr UINT kScrollDefaultsButton = 153;
+
+// What the user can do something about, named in the profile writer's failure.
+std::string Cause(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return SJ("ディスクに空きがありません");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SJ("書き込みが許されていません");
+    case EISDIR:
+        return SJ("同じ名前のフォルダーがあります");
+    default:
+        return error ? SJ("エラー ") + std::to_string(error) : std::string();
+    }
+}
+
+// The profile's full path, so that the user knows which folder to mend.
+std::string ProfileFailure(int error) {
+    std::string text = SJ("設定を書き込めませんでした: ");
+    std::error_code ignored;
+    const auto path = std::filesystem::absolute(win16::SystemPath(kProfileFileName), ignored);
+    text += win16::Utf8ToCp932(path.lexically_normal().string());
+    const std::string cause = Cause(error);
+    if (!cause.empty())
+        text += SJ("（") + cause + SJ("）");
+    return text + SJ("。");
+}
 
 // Any state other than unchecked counts as checked.
 int16_t Checked(const CButton& box) {
@@ -47,27 +81,31 @@ BOOL CEnvDlg::OnInitDialog() {
 }
 
 void CEnvDlg::OnOK() {
-    SaveIconic();
-    SaveDefNone();
-    Save3D();
-    SaveRancha();
+    // The writer leaves the cause of its failure in errno; nothing runs in between.
+    errno = 0;
+    const bool saved = SaveIconic() && SaveDefNone() && Save3D() && SaveRancha();
+    if (!saved) {
+        const std::string text = ProfileFailure(errno);
+        MessageBox(text.c_str(), common::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        return; // open, so that the user can mend the folder and press OK again or cancel
+    }
     CDialog::OnOK();
 }
 
-void CEnvDlg::SaveIconic() {
-    SETPROFILEICONIC(Checked(m_iconic));
+BOOL CEnvDlg::SaveIconic() {
+    return SETPROFILEICONIC(Checked(m_iconic)) != 0;
 }
 
-void CEnvDlg::SaveDefNone() {
-    SETPROFILEDEFNONE(1 - Checked(m_defNone));
+BOOL CEnvDlg::SaveDefNone() {
+    return SETPROFILEDEFNONE(1 - Checked(m_defNone)) != 0;
 }
 
-void CEnvDlg::Save3D() {
-    SETPROFILE3D(Checked(m_3d));
+BOOL CEnvDlg::Save3D() {
+    return SETPROFILE3D(Checked(m_3d)) != 0;
 }
 
-void CEnvDlg::SaveRancha() {
-    SETPROFILERANCHA(1 - Checked(m_rancha));
+BOOL CEnvDlg::SaveRancha() {
+    return SETPROFILERANCHA(1 - Checked(m_rancha)) != 0;
 }
 
 BOOL CEnvDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -11,11 +11,11 @@ class CEnvDlg : public CDialog {
     CEnvDlg();
 
     // Each writes its setting from its check box: "ICONIC" and "3D" as checked, "DEFNONE"
-    // and "RANCHA" inverted.
-    virtual void SaveIconic();
-    virtual void SaveDefNone();
-    virtual void Save3D();
-    virtual void SaveRancha();
+    // and "RANCHA" inverted; FALSE when the profile could not be written.
+    virtual BOOL SaveIconic();
+    virtual BOOL SaveDefNone();
+    virtual BOOL Save3D();
+    virtual BOOL SaveRancha();
     // Stores the record as the default job, the first record of "KOR2DEF.DAT".
     virtual void SaveDefaultOption(HGLOBAL hJob);
 
@@ -28,7 +28,8 @@ class CEnvDlg : public CDialog {
     void DoDataExchange(CDataExchange* dx) override;
     // The four check boxes from the profile.
     BOOL OnInitDialog() override;
-    // The four settings, then the framework's OK.
+    // The four settings, then the framework's OK; a profile that cannot be written is
+    // reported and the dialog stays open.
     void OnOK() override;
     // The default job editor (148) and the scroll-type defaults (153).
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

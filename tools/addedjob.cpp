@@ -3,15 +3,28 @@
 
 #include "common/protocol.h"
 #include "win16/codepage.h"
+#include "win16/ipc.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace korjob {
+
+namespace {
+
+constexpr std::chrono::milliseconds kHandOverLimit = std::chrono::seconds(2);
+
+void SayTakenAtNextStart() {
+    std::fprintf(stderr, "korjob: the job is saved; the running scheduler takes it at its "
+                         "next start\n");
+}
+
+} // namespace
 
 void HandToScheduler(const JOBRECORD& record, const std::string& file) {
     const HWND main = FindWindow(kMainClassName, nullptr);
@@ -26,14 +39,16 @@ void HandToScheduler(const JOBRECORD& record, const std::string& file) {
     if (!data) {
         if (block)
             GlobalFree(block);
-        std::fprintf(stderr, "korjob: the job is saved; the running scheduler takes it at its "
-                             "next start\n");
+        SayTakenAtNextStart();
         return;
     }
     std::memcpy(data, &record, JOBRECORD_SIZE);
     std::memcpy(data + JOBRECORD_SIZE, path, std::strlen(path) + 1);
     GlobalUnlock(block);
-    SendMessage(main, WM_KOR_ADDEDJOB, block, 0);
+    // A scheduler showing a message box answers when the user closes it: not worth waiting for.
+    win16::SetAnswerLimit(kHandOverLimit);
+    if (SendMessage(main, WM_KOR_ADDEDJOB, block, 0) == 0 && win16::GaveUpOn(main))
+        SayTakenAtNextStart();
     GlobalFree(block);
 }
 

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -157,6 +159,59 @@ TEST_F(EnvDialog, ADefaultJobThatCannotBeSavedIsReportedAndTheDialogStays) {
     const std::vector<std::string> log = MessageBoxLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Korvan\t" + win16::Cp932ToUtf8(error));
+}
+
+TEST_F(EnvDialog, AProfileThatCannotBeWrittenIsReportedAndTheDialogStays) {
+    struct Case {
+        const char* name;
+        std::function<bool()> spoil; // false: this machine cannot make the failure
+        std::function<void()> mend;
+        std::string cause;
+    };
+    const fs::path home = fs::current_path();
+    const std::vector<Case> cases = {
+        {"the profile's name taken by a folder", [] { return fs::create_directory("korva2.ini"); },
+         [] { fs::remove("korva2.ini"); }, "同じ名前のフォルダーがあります"},
+        {"a read-only data folder",
+         [&] {
+             fs::create_directory(home / "readonly");
+             fs::current_path(home / "readonly");
+             fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+             // Root writes into a read-only folder all the same.
+             const bool writable = std::ofstream("probe").is_open();
+             fs::remove("probe");
+             return !writable;
+         },
+         [] { fs::permissions(".", fs::perms::owner_all); }, "書き込みが許されていません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::current_path(home);
+        if (!c.spoil()) {
+            c.mend();
+            std::cout << "not tried here: " << c.name << "\n";
+            continue;
+        }
+        testsupport::ForgetMessageBoxes();
+        const std::string profile = (fs::current_path() / "korva2.ini").string();
+        DialogScript script({{kEnvCaption, [](HWND d) {
+                                  SendDlgItemMessage(d, 146, BM_CLICK, 0, 0);
+                                  PostClick(d, IDOK);
+                                  PostClick(d, IDCANCEL);
+                              }}});
+        EXPECT_EQ(Run(), IDCANCEL) << "the failed OK left the dialog open";
+        EXPECT_EQ(MessageBoxLog(), std::vector<std::string>{"Korvan\t設定を書き込めませんでした: " +
+                                                            profile + "（" + c.cause + "）。"});
+        c.mend();
+        DialogScript again({{kEnvCaption, [](HWND d) {
+                                 SendDlgItemMessage(d, 146, BM_CLICK, 0, 0);
+                                 PostClick(d, IDOK);
+                             }}});
+        EXPECT_EQ(Run(), IDOK) << "once the folder is mended OK writes and closes";
+        EXPECT_EQ(Setting("ICONIC"), "1");
+        EXPECT_EQ(MessageBoxLog().size(), 1u);
+    }
+    fs::current_path(home);
 }
 
 TEST_F(EnvDialog, TheScrollTypeButtonOpensItsDefaultsDialog) {

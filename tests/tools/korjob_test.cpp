@@ -372,7 +372,7 @@ class KorjobWithScheduler : public testing::Test {
 
     HWND StartScheduler() {
         scheduler_ = std::make_unique<testsupport::Programs>();
-        scheduler_->Start("kormain");
+        schedulerPid_ = scheduler_->Start("kormain").Pid();
         HWND main = 0;
         WaitUntil([&] { return (main = FindWindow("Korva2MainClass", nullptr)) != 0; });
         if (main)
@@ -385,6 +385,7 @@ class KorjobWithScheduler : public testing::Test {
     }
 
     std::unique_ptr<testsupport::Programs> scheduler_;
+    pid_t schedulerPid_ = 0;
 };
 
 TEST_F(KorjobWithScheduler, RemoveIsRefusedWhileTheSchedulerRuns) {
@@ -439,6 +440,21 @@ TEST_F(KorjobWithScheduler, AddedJobsTakeEffectInTheRunningScheduler) {
     EXPECT_TRUE(WaitUntil([] { return std::filesystem::exists("started.txt"); }));
     EXPECT_EQ(SendMessage(main, kTimeAt, 1, 0), 0); // and does not wait
     EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 2);
+}
+
+TEST_F(KorjobWithScheduler, AHandOverTheSchedulerDoesNotAnswerIsLeftToItsNextStart) {
+    ASSERT_NE(StartScheduler(), 0);
+    // Stopped, it answers nothing, as while a message box of its own waits for the user.
+    kill(schedulerPid_, SIGSTOP);
+    const Result r = Korjob({"add-message", "later"});
+    kill(schedulerPid_, SIGCONT);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.ends_with(
+        "korjob: the job is saved; the running scheduler takes it at its next start\n"))
+        << r.err;
+    JOBRECORD stored{};
+    ASSERT_EQ(KORFILEREAD("KOR2JOB.DAT", &stored, KORFILE_FIRST), 1);
+    EXPECT_STREQ(stored.MessageText, "later");
 }
 
 } // namespace

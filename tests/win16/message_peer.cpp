@@ -1,5 +1,5 @@
 // Peer for the cross-process message tests: one window of class "PeerClass" that answers by
-// sending back, posts back, or dies while a send waits for it.
+// sending back, posts back, hangs, or dies while a send waits for it.
 #include "peer_messages.h"
 #include "win16/program.h"
 #include "win16/user.h"
@@ -24,6 +24,10 @@ LRESULT CALLBACK PeerProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         _exit(0);
     case kTimerFired:
         return g_ticks;
+    case kHang:
+        while (access("go-on", F_OK) != 0)
+            usleep(10000);
+        return 1;
     case kSendLater:
         g_sendTo = HWND(wParam);
         return 1;

@@ -9,6 +9,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sys/wait.h>
 
 using namespace wintest;
 
@@ -119,23 +122,74 @@ TEST(MessageAcrossProcesses, APeerDyingDuringASendReturnsZero) {
     EXPECT_FALSE(IsWindow(other));
 }
 
-TEST(MessageAcrossProcesses, AStoppedPeerIsGivenUpOnAndAnswersAgainWhenItGoesOn) {
-    win16::SetAnswerLimit(std::chrono::milliseconds(1500));
-    HWND self = MakeWindow();
+// The peers' sends of kAnswer that reached this process.
+int g_answered = 0;
+
+void AnswerDoubled() {
+    g_answered = 0;
     Hook() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
         *r = l * 2;
+        g_answered += m == kAnswer;
         return m == kAnswer;
     };
-    Peer peer("message_peer", {"stopped"});
-    HWND other = WaitForPeer("stopped");
+}
+
+TEST(MessageAcrossProcesses, StoppedPeersAreNotWaitedForAndAnswerAgainWhenTheyGoOn) {
+    // Longer than the test may run when spent three times: a stopped peer is not waited for.
+    win16::SetAnswerLimit(std::chrono::seconds(50));
+    HWND self = MakeWindow();
+    AnswerDoubled();
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<HWND> others;
+    for (const char* title : {"stopped 1", "stopped 2", "stopped 3"}) {
+        peers.push_back(std::make_unique<Peer>("message_peer", std::vector<std::string>{title}));
+        others.push_back(WaitForPeer(title));
+        ASSERT_NE(others.back(), 0);
+        ASSERT_EQ(SendMessage(others.back(), kAskBack, self, 5), 11) << "answers while it runs";
+    }
+    for (const auto& peer : peers) {
+        kill(peer->Pid(), SIGSTOP);
+        // A stop takes effect when the peer next runs, which under load can be later.
+        int status = 0;
+        ASSERT_EQ(waitpid(peer->Pid(), &status, WUNTRACED), peer->Pid());
+        ASSERT_TRUE(WIFSTOPPED(status));
+    }
+    for (HWND other : others) {
+        EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 0) << "a stopped peer must not block";
+        EXPECT_TRUE(win16::GaveUpOn(other));
+        EXPECT_TRUE(IsWindow(other)) << "a stopped process is still alive";
+    }
+    for (const auto& peer : peers)
+        kill(peer->Pid(), SIGCONT);
+    // Each goes on with the send it was given while stopped, and is heard from again.
+    EXPECT_TRUE(PumpUntil([&] { return g_answered == 6; }, 60000));
+    for (HWND other : others) {
+        EXPECT_FALSE(win16::GaveUpOn(other));
+        // The late answer to the abandoned send must not be taken for the next one's.
+        EXPECT_EQ(SendMessage(other, kAskBack, self, 20), 41);
+    }
+    Hook() = nullptr;
+}
+
+TEST(MessageAcrossProcesses, AHungPeerCostsOneWaitAndIsWaitedForAgainOnceItAnswers) {
+    win16::SetAnswerLimit(std::chrono::milliseconds(1500));
+    HWND self = MakeWindow();
+    AnswerDoubled();
+    Peer peer("message_peer", {"hung"});
+    HWND other = WaitForPeer("hung");
     ASSERT_NE(other, 0);
-    ASSERT_EQ(SendMessage(other, kAskBack, self, 5), 11) << "answers while it runs";
-    kill(peer.Pid(), SIGSTOP);
-    EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 0) << "a hung peer must not block the sender";
-    EXPECT_TRUE(IsWindow(other)) << "a stopped process is still alive";
-    kill(peer.Pid(), SIGCONT);
-    // The late answer to the abandoned send must not be taken for the next one's.
+    ASSERT_EQ(SendMessage(other, kAskBack, self, 5), 11);
+    EXPECT_EQ(SendMessage(other, kHang, 0, 0), 0) << "given up on after the limit";
+    EXPECT_TRUE(win16::GaveUpOn(other));
+    // Later sends give up at once: waiting out this limit three times would outlast the test.
+    win16::SetAnswerLimit(std::chrono::seconds(50));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(SendMessage(other, kAskBack, self, 5), 0);
+    std::ofstream("go-on").close();
+    // It works off the sends it was given, and anything from it ends the mark.
+    EXPECT_TRUE(PumpUntil([&] { return !win16::GaveUpOn(other); }, 60000));
     EXPECT_EQ(SendMessage(other, kAskBack, self, 20), 41);
+    EXPECT_TRUE(PumpUntil([&] { return g_answered == 5; }, 60000)) << "each send was delivered";
     Hook() = nullptr;
 }
 

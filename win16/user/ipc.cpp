@@ -38,6 +38,7 @@ struct Frame {
 
 struct Incoming {
     int fd = -1;
+    pid_t pid = 0; // the sending process, as the socket names it
     QSocketNotifier* notifier = nullptr;
     int busy = 0;
     bool ended = false;
@@ -60,6 +61,38 @@ QSocketNotifier* g_listenNotifier = nullptr;
 std::vector<std::shared_ptr<Incoming>> g_incoming;
 std::map<std::string, Outgoing> g_outgoing;
 int g_serving = 0;
+
+// Processes whose answer did not come within the limit, or that are stopped: later sends to
+// them give up at once, so that each costs a caller one wait at most, until they are heard
+// from again.
+std::set<std::string> g_unanswering;
+
+// A process token begins with the process's id.
+pid_t TokenPid(const std::string& token) {
+    return pid_t(std::strtol(token.c_str(), nullptr, 10));
+}
+
+// Anything from a process shows that it runs again.
+void Heard(pid_t pid) {
+    if (pid > 0 && !g_unanswering.empty())
+        std::erase_if(g_unanswering, [pid](const std::string& t) { return TokenPid(t) == pid; });
+}
+
+// Stopped by a signal or a debugger: it cannot answer before it is continued.
+bool Stopped(const std::string& token) {
+    const std::string path = "/proc/" + std::to_string(TokenPid(token)) + "/stat";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[512];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0)
+        return false;
+    text[n] = '\0';
+    const char* end = std::strrchr(text, ')'); // the name in parentheses may hold anything
+    return end && end[1] == ' ' && (end[2] == 'T' || end[2] == 't');
+}
 
 std::string SocketPath(const std::string& token) {
     static const std::string* dir = new std::string(DesktopPath("procs"));
@@ -104,6 +137,7 @@ bool ServeOne(const std::shared_ptr<Incoming>& in) {
         }
         return false;
     }
+    Heard(in->pid);
     LPARAM lParam = f.lParam;
     if (f.kind == kPost) {
         if (Window* w = Find(f.window); w && AcceptFromPeer(*w, f.message, &lParam))
@@ -144,6 +178,10 @@ void AcceptAll() {
             return;
         auto in = std::make_shared<Incoming>();
         in->fd = fd;
+        ucred credentials{};
+        socklen_t length = sizeof credentials;
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0)
+            in->pid = credentials.pid;
         in->notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
         std::weak_ptr<Incoming> weak = in;
         QObject::connect(in->notifier, &QSocketNotifier::activated, [weak] {
@@ -179,6 +217,48 @@ void Disconnect(const std::string& token) {
         return;
     close(it->second.fd);
     g_outgoing.erase(it);
+    g_unanswering.erase(token);
+}
+
+// Takes the answers that came from a process while nobody waited for them; false when the
+// process has gone.
+bool TakeLateAnswers(const std::string& token) {
+    Outgoing& out = g_outgoing[token];
+    for (;;) {
+        Frame reply{};
+        const ssize_t n = recv(out.fd, &reply, sizeof reply, MSG_DONTWAIT);
+        if (n == ssize_t(sizeof reply)) {
+            g_unanswering.erase(token);
+            if (reply.kind == kReply && out.abandoned.erase(reply.seq) == 0)
+                out.replies[reply.seq] = reply.result;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+}
+
+// A frame that cannot be queued at once goes unsent: a process that has not read its queue for
+// so long must not block the sender. False when the process has gone.
+bool SendFrame(const std::string& token, const Frame& f, bool* queued) {
+    *queued = false;
+    const auto it = g_outgoing.find(token);
+    if (it == g_outgoing.end())
+        return false;
+    for (;;) {
+        const ssize_t n = send(it->second.fd, &f, sizeof f, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n == ssize_t(sizeof f)) {
+            *queued = true;
+            return true;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        Disconnect(token);
+        return false;
+    }
 }
 
 } // namespace
@@ -241,19 +321,33 @@ int SendDepth() {
 LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam,
                    bool* delivered) {
     *delivered = false;
-    Outgoing* out = Connect(entry.owner);
+    const std::string token = entry.owner;
+    Outgoing* out = Connect(token);
     if (!out)
         return 0;
+    if (g_unanswering.count(token) && !TakeLateAnswers(token)) {
+        Disconnect(token);
+        LookUp(entry.handle, nullptr);
+        return 0;
+    }
     const uint32_t seq = ++out->nextSeq;
     Frame f{kSend, seq, entry.handle, message, wParam, 0, int32_t(lParam), 0};
-    if (send(out->fd, &f, sizeof f, MSG_NOSIGNAL) != ssize_t(sizeof f)) {
-        Disconnect(entry.owner);
+    bool queued = false;
+    if (!SendFrame(token, f, &queued))
+        return 0;
+    // Queued all the same, so that the process acts on it when it goes on.
+    if (!queued || g_unanswering.count(token) || Stopped(token)) {
+        if (g_unanswering.insert(token).second)
+            qCDebug(lcUserIpc) << "the process of window" << entry.handle
+                               << "does not answer now; not waiting for it";
+        if (queued)
+            g_outgoing[token].abandoned.insert(seq);
         return 0;
     }
     // Wait for the answer; meanwhile serve sends from others (they may be our peer's own
-    // sends back to us), but nothing posted and no input. Serving something counts as the
-    // peer being alive, so the time limit starts again after it.
-    const std::string token = entry.owner;
+    // sends back to us), but nothing posted and no input. Serving something, or a late answer
+    // of the peer to an earlier send, counts as the peer being alive, so the time limit starts
+    // again after it.
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds limit = AnswerLimit();
     Clock::time_point deadline = Clock::now() + limit;
@@ -281,6 +375,7 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
                                  << "to message" << message << "within" << limit.count()
                                  << "ms; giving up";
             outIt->second.abandoned.insert(seq);
+            g_unanswering.insert(token);
             return 0;
         }
         const int ready = poll(fds.data(), fds.size(), int(left.count()));
@@ -297,6 +392,8 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
             if (n == ssize_t(sizeof reply) && reply.kind == kReply) {
                 if (outIt->second.abandoned.erase(reply.seq) == 0)
                     outIt->second.replies[reply.seq] = reply.result;
+                else
+                    deadline = Clock::now() + limit;
             } else if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
                 qCDebug(lcUserIpc) << "peer gone while waiting for its answer";
                 Disconnect(token);
@@ -321,11 +418,8 @@ bool PostRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM
     if (!out)
         return false;
     Frame f{kPost, 0, entry.handle, message, wParam, 0, int32_t(lParam), 0};
-    if (send(out->fd, &f, sizeof f, MSG_NOSIGNAL) != ssize_t(sizeof f)) {
-        Disconnect(entry.owner);
-        return false;
-    }
-    return true;
+    bool queued = false;
+    return SendFrame(entry.owner, f, &queued) && queued; // a full queue refuses the post
 }
 
 } // namespace win16::user
@@ -347,6 +441,11 @@ std::chrono::milliseconds AnswerLimit() {
 
 void SetAnswerLimit(std::chrono::milliseconds limit) {
     user::g_answerLimit = limit;
+}
+
+bool GaveUpOn(HWND window) {
+    user::DirectoryEntry e;
+    return user::LookUp(window, &e) && user::g_unanswering.count(e.owner) != 0;
 }
 
 } // namespace win16
