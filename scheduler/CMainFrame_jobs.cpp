@@ -179,8 +179,7 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
     char argument[32];
     std::snprintf(argument, sizeof argument, " %x%s", unsigned(hJob), late);
     int32_t process = 0;
-    const UINT result =
-        WinExecProcess((BoardProgramPath() + argument).c_str(), SW_SHOW, &process);
+    const UINT result = WinExecProcess((BoardProgramPath() + argument).c_str(), SW_SHOW, &process);
     if (result < 32) {
         ShowStartFailure(m_hWnd, kBoardProgram, result);
         return FALSE;

@@ -253,15 +253,20 @@ TEST_F(KormainTest, ASecondSchedulerOnTheSameDataFolderRefusesWhateverItsDesktop
 // owns or may write is refused before any job runs, naming the file and what to change.
 TEST_F(KormainTest, AFolderOrFileThatOthersCanChangeIsRefused) {
     const std::string here = fs::current_path().string();
-    const std::string othersWrite = " は他のユーザーも書き込めるので、その書き込み許可を外してください。";
+    const std::string othersWrite =
+        " は他のユーザーも書き込めるので、その書き込み許可を外してください。";
     struct Case {
         std::function<void()> make;
         std::string log;
         bool needsRoot = false;
     } cases[] = {
-        {[] { fs::permissions("KOR2JOB.DAT", fs::perms(0666)); }, here + "/KOR2JOB.DAT" + othersWrite},
+        {[] { fs::permissions("KOR2JOB.DAT", fs::perms(0666)); },
+         here + "/KOR2JOB.DAT" + othersWrite},
         {[&] { fs::permissions(here, fs::perms(0777)); }, here + othersWrite},
-        {[] { std::ofstream("korva2.ini") << "[SETUP]\n"; fs::permissions("korva2.ini", fs::perms(0646)); },
+        {[] {
+             std::ofstream("korva2.ini") << "[SETUP]\n";
+             fs::permissions("korva2.ini", fs::perms(0646));
+         },
          here + "/korva2.ini" + othersWrite},
         {[] { ASSERT_EQ(mkfifo("korva2.ini", 0600), 0); },
          here + "/korva2.ini は普通のファイルではないので、取り除いてください。"},

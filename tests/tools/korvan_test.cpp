@@ -146,8 +146,8 @@ TEST_F(Launcher, RefusesADataDirectoryOrFileThatOthersCanChange) {
              fs::permissions(d / "korva2.ini", fs::perms(0666));
          },
          "/korva2.ini", writable},
-        {"pipe", [](const fs::path& d) { mkfifo((d / "korva2.ini").c_str(), 0600); },
-         "/korva2.ini", " is not a regular file; remove it.\n"},
+        {"pipe", [](const fs::path& d) { mkfifo((d / "korva2.ini").c_str(), 0600); }, "/korva2.ini",
+         " is not a regular file; remove it.\n"},
         {"linked",
          [&](const fs::path& d) {
              fs::create_directories(theirs);

@@ -111,7 +111,7 @@ TEST(ExecTest, ABareNameIsLookedUpInPathAndNeverInTheCurrentDirectory) {
     } cases[] = {
         {pathdir + ":/usr/bin:/bin", "prog m1", 33, "m1"},
         {pathdir + ":/usr/bin:/bin", "PROG.EXE m2", 33, "m2"},
-        {":/usr/bin:/bin", "onlyhere", 2, nullptr},   // an empty entry is no current directory
+        {":/usr/bin:/bin", "onlyhere", 2, nullptr}, // an empty entry is no current directory
         {"/usr/bin::/bin", "onlyhere.exe", 2, nullptr},
     };
     for (const Case& c : cases) {
