@@ -3,6 +3,8 @@
 
 #include "afx/CWnd.h"
 #include "common/AppTitle.h"
+#include "common/datalock.h"
+#include "common/datatrust.h"
 #include "ctl3d_client.h"
 #include "scheduler/CMainFrame.h"
 #include "scheduler/CommandLine.h"
@@ -15,15 +17,52 @@
 #include "win16/menu.h"
 #include "win16/user.h"
 
+#include <climits>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 // The one application object of the program.
 CMainApp theApp;
+
+namespace {
+
+// The data folder (the current directory), its job file and profile must be the user's alone:
+// their automatic program jobs run as this user.
+bool DataFolderTrusted() {
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder))
+        return true; // nothing to judge by; the store reports what it cannot open
+    const auto distrust = common::FirstDistrusted(folder);
+    if (!distrust)
+        return true;
+    using Why = common::Distrust::Why;
+    const char* change = distrust->why == Why::OtherOwner
+                             ? " は他のユーザーのものなので、自分のものにしてください。"
+                         : distrust->why == Why::OthersWrite
+                             ? " は他のユーザーも書き込めるので、その書き込み許可を外してください。"
+                             : " は普通のファイルではないので、取り除いてください。";
+    const std::string text = win16::Utf8ToCp932(distrust->path + change);
+    MessageBox(0, text.c_str(), common::kAppTitle, MB_OK | MB_ICONSTOP);
+    return false;
+}
+
+} // namespace
 
 BOOL CMainApp::InitInstance() {
     // A second scheduler on the desktop ends without a word.
     if (m_hPrevInstance)
         return FALSE;
+    if (!DataFolderTrusted())
+        return FALSE;
+    // One scheduler per data folder whatever its desktop, or every timer job would start twice;
+    // korjob also asks this lock before it renumbers the jobs. Held until the process ends.
+    static const auto* folderLock = new common::DataFolderLock(".", 2000);
+    if (folderLock->state() == common::DataFolderLock::State::Busy) {
+        MessageBox(0, SJ("このデータフォルダでは別の Korvan が動いています。"), common::kAppTitle,
+                   MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
     // Alone on the desktop, the scheduler clears what crashed programs left, so their blocks
     // cannot use up the handles over many sessions.
     win16::SweepDesktop();

@@ -2,6 +2,7 @@
 #include "scheduler/CMainFrame.h"
 
 #include "common/AppTitle.h"
+#include "scheduler/CommandLine.h"
 #include "scheduler/Globals.h"
 #include "scheduler/TimeMatch.h"
 #include "store/jobfile_commit.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -150,6 +153,24 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     }
 }
 
+namespace {
+
+// The board of "/P", else the one beside this program: a bare name would be looked up in PATH,
+// where another program of that name may stand first.
+std::string BoardProgramPath() {
+    if (g_szBoardDir[0])
+        return std::string(g_szBoardDir) + "\\" + kBoardProgram;
+    char self[1024] = {};
+    const int16_t n = GetModuleFileName(0, self, sizeof self);
+    const std::string_view path(self, n > 0 ? size_t(n) : 0);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return kBoardProgram;
+    return scheduler::QuotedWord(std::string(path.substr(0, slash + 1)) + kBoardProgram);
+}
+
+} // namespace
+
 BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
     if (g_bDebug == 1) {
         char text[64];
@@ -165,15 +186,10 @@ BOOL CMainFrame::StartMessageJob(HGLOBAL hJob) {
         localtime_r(&m_lateMinute, &local);
         std::strftime(late, sizeof late, " %H:%M", &local);
     }
-    char commandLine[scheduler::kBoardDirSize + 64];
-    if (g_szBoardDir[0])
-        std::snprintf(commandLine, sizeof commandLine, "%s\\%s %x%s", g_szBoardDir, kBoardProgram,
-                      unsigned(hJob), late);
-    else
-        std::snprintf(commandLine, sizeof commandLine, "%s %x%s", kBoardProgram, unsigned(hJob),
-                      late);
+    char argument[32];
+    std::snprintf(argument, sizeof argument, " %x%s", unsigned(hJob), late);
     int32_t process = 0;
-    const UINT result = WinExecProcess(commandLine, SW_SHOW, &process);
+    const UINT result = WinExecProcess((BoardProgramPath() + argument).c_str(), SW_SHOW, &process);
     if (result < 32) {
         ShowStartFailure(m_hWnd, kBoardProgram, result);
         return FALSE;

@@ -10,6 +10,7 @@
 #include "jobextension.h"
 #include "jobtext.h"
 
+#include "common/datalock.h"
 #include "common/protocol.h"
 #include "win16/codepage.h"
 #include "win16/kernel.h"
@@ -69,8 +70,9 @@ const char kUsageText[] =
     "\n"
     "FILE defaults to KOR2JOB.DAT in the current directory. New jobs start from the\n"
     "default job in KOR2DEF.DAT there. Texts are UTF-8 and must fit code page 932.\n"
-    "While the scheduler runs on this desktop, a job added here takes effect at once, and\n"
-    "jobs are removed in its job book instead (remove renumbers the jobs after it).\n"
+    "While the scheduler runs on this desktop, a job added here takes effect at once. While\n"
+    "it runs on the file's folder, jobs are removed in its job book instead (remove renumbers\n"
+    "the jobs after it).\n"
     "history prints every start and end of a job that KORHIST.LOG and KORHIST.LOG.1 in the\n"
     "current directory hold, oldest first.\n"
     "holidays lists the national holidays of YEAR (this year by default): computed by the\n"
@@ -134,10 +136,12 @@ int Show(int16_t index, const std::string& file) {
 
 int Remove(int16_t index, const std::string& file) {
     // Removing renumbers the records after it, and the scheduler and its boards keep record
-    // numbers: their next save would land in another job's record.
-    if (FindWindow(kMainClassName, nullptr)) {
-        std::fprintf(stderr, "korjob: Korvan is running on this desktop; delete the job in its "
-                             "job book, or end Korvan first.\n");
+    // numbers: their next save would land in another job's record. The scheduler's lock on
+    // the folder tells, whatever desktop it runs on; ours keeps one from starting meanwhile.
+    const common::DataFolderLock lock(common::FolderOf(win16::SystemPath(file)), 0);
+    if (lock.state() == common::DataFolderLock::State::Busy) {
+        std::fprintf(stderr, "korjob: Korvan is running on this data folder; delete the job in "
+                             "its job book, or end Korvan first.\n");
         return kFailed;
     }
     const int16_t result = korva2::RemoveRecord(file.c_str(), index);

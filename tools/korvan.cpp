@@ -2,6 +2,7 @@
 // and starts the scheduler there.
 #include "jobrecord.h"
 
+#include "common/datatrust.h"
 #include "common/protocol.h"
 #include "win16/codepage.h"
 #include "win16/program.h"
@@ -84,7 +85,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string data = DataDirectory();
-    if (!MakeDirectories(data) || chdir(data.c_str()) != 0) {
+    if (!MakeDirectories(data)) {
+        std::fprintf(stderr, "korvan: cannot use the data directory %s: %s.\n", data.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    // Automatic program jobs run as this user: a folder or file that others can change is
+    // refused, as daemons refuse the files they would run jobs from.
+    if (const auto distrust = common::FirstDistrusted(data)) {
+        using Why = common::Distrust::Why;
+        const char* change =
+            distrust->why == Why::OtherOwner
+                ? "belongs to another user; use a data directory of your own (KORVAN_HOME) or "
+                  "make it yours with chown"
+            : distrust->why == Why::OthersWrite
+                ? "can be changed by other users; take away their write permission (chmod o-w)"
+                : "is not a regular file; remove it";
+        std::fprintf(stderr, "korvan: %s %s.\n", distrust->path.c_str(), change);
+        return 1;
+    }
+    if (chdir(data.c_str()) != 0) {
         std::fprintf(stderr, "korvan: cannot use the data directory %s: %s.\n", data.c_str(),
                      std::strerror(errno));
         return 1;

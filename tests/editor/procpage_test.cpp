@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QFileDialog>
 
+#include <cstdlib>
+
 using namespace editortest;
 
 namespace {
@@ -104,7 +106,11 @@ TEST(ProgramPage, TheBrowseDialogOffersProgramsFromTheFieldsFolder) {
     const QString here = QDir::currentPath();
     QDir().mkpath("a folder/bin");
     std::ofstream("a folder/bin/tool") << "x";
-    std::ofstream("TOOL2") << "x";
+    // A bare name is found as program start finds it: in PATH, not in the current directory.
+    QDir().mkpath("pathdir");
+    std::ofstream("pathdir/TOOL2") << "x";
+    std::ofstream("tool2") << "x";
+    setenv("PATH", (here.toStdString() + "/pathdir:" + std::getenv("PATH")).c_str(), 1);
     const struct {
         std::string field;
         QString folder;
@@ -112,7 +118,7 @@ TEST(ProgramPage, TheBrowseDialogOffersProgramsFromTheFieldsFolder) {
         {"", "/usr/bin"},
         {"nosuchprogram --help", "/usr/bin"},
         {"\"" + (here + "/a folder/bin/tool").toStdString() + "\" -x", here + "/a folder/bin"},
-        {"tool2 -x", here},
+        {"tool2 -x", here + "/pathdir"},
         {"sh -c true", QFileInfo(QStandardPaths::findExecutable("sh")).absolutePath()},
     };
     for (const auto& c : cases) {

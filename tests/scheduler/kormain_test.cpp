@@ -20,6 +20,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -221,6 +222,73 @@ TEST_F(KormainTest, ASecondInstanceLeavesNoTrace) {
     EXPECT_TRUE(MessageBoxLog().empty());
     EXPECT_EQ(FindWindow("Korva2MainClass", nullptr), first);
     EXPECT_TRUE(IsWindow(first));
+}
+
+TEST_F(KormainTest, ASecondSchedulerOnTheSameDataFolderRefusesWhateverItsDesktop) {
+    const HWND first = StartAndFind({});
+    ASSERT_NE(first, 0);
+    // Another display's desktop, where looking for the first one's window finds nothing.
+    const std::string own = std::getenv("KORVAN_DESKTOP");
+    const std::string other = (fs::current_path() / "other-desktop").string();
+    setenv("KORVAN_DESKTOP", other.c_str(), 1);
+    const pid_t second = Start({});
+    setenv("KORVAN_DESKTOP", own.c_str(), 1);
+    int status = 0;
+    ASSERT_TRUE(Exited(second, &status));
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(MessageBoxLog(), std::vector<std::string>{
+                                   "Korvan\tこのデータフォルダでは別の Korvan が動いています。"});
+    EXPECT_TRUE(IsWindow(first));
+
+    // A killed scheduler leaves no lock behind.
+    programs_ = {};
+    ASSERT_TRUE(WaitUntil([] { return FindWindow("Korva2MainClass", nullptr) == 0; }));
+    testsupport::ForgetMessageBoxes();
+    const HWND next = StartAndFind({});
+    EXPECT_NE(next, 0);
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+// Automatic program jobs run as the user: a data folder, job file or profile that another user
+// owns or may write is refused before any job runs, naming the file and what to change.
+TEST_F(KormainTest, AFolderOrFileThatOthersCanChangeIsRefused) {
+    const std::string here = fs::current_path().string();
+    const std::string othersWrite =
+        " は他のユーザーも書き込めるので、その書き込み許可を外してください。";
+    struct Case {
+        std::function<void()> make;
+        std::string log;
+        bool needsRoot = false;
+    } cases[] = {
+        {[] { fs::permissions("KOR2JOB.DAT", fs::perms(0666)); },
+         here + "/KOR2JOB.DAT" + othersWrite},
+        {[&] { fs::permissions(here, fs::perms(0777)); }, here + othersWrite},
+        {[] {
+             std::ofstream("korva2.ini") << "[SETUP]\n";
+             fs::permissions("korva2.ini", fs::perms(0646));
+         },
+         here + "/korva2.ini" + othersWrite},
+        {[] { ASSERT_EQ(mkfifo("korva2.ini", 0600), 0); },
+         here + "/korva2.ini は普通のファイルではないので、取り除いてください。"},
+        {[] { ASSERT_EQ(chown("KOR2JOB.DAT", 65534, 65534), 0); },
+         here + "/KOR2JOB.DAT は他のユーザーのものなので、自分のものにしてください。", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && geteuid() != 0)
+            continue; // only root can give a file away
+        fs::permissions(here, fs::perms(0700));
+        fs::remove("KOR2JOB.DAT");
+        fs::remove("korva2.ini");
+        WriteJobFile({{JOB_PROGRAM, 1, "touch ran", {}}});
+        c.make();
+        testsupport::ForgetMessageBoxes();
+        const pid_t pid = Start({});
+        int status = 0;
+        ASSERT_TRUE(Exited(pid, &status)) << c.log;
+        EXPECT_EQ(MessageBoxLog(), std::vector<std::string>{"Korvan\t" + c.log});
+        EXPECT_FALSE(fs::exists("ran")) << c.log;
+    }
+    fs::permissions(here, fs::perms(0700));
 }
 
 TEST_F(KormainTest, AnAutomaticMessageJobGetsABoardThatTheJobBookCanStop) {
@@ -494,6 +562,32 @@ static std::vector<pid_t> BoardProcesses(HGLOBAL record) {
             pids.push_back(pid_t(std::stoi(name)));
     }
     return pids;
+}
+
+// The board is the one beside the scheduler: neither a file of that name in the data folder
+// nor one earlier in PATH stands in for it.
+TEST_F(KormainTest, TheBoardStartedIsTheOneBesideTheScheduler) {
+    const std::string impostor = "#!/bin/sh\ntouch \"$(dirname \"$0\")/impostor-ran\"\n";
+    fs::create_directory("bin");
+    for (const char* path : {"korbord", "korbord.exe", "bin/korbord", "bin/KORBORD.EXE"}) {
+        std::ofstream(path) << impostor;
+        fs::permissions(path, fs::perms(0755));
+    }
+    WriteJobFile({{JOB_MESSAGE, 1, "the real board", {}}});
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", ((fs::current_path() / "bin").string() + ":" + path).c_str(), 1);
+    const HWND main = StartAndFind({});
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_NE(main, 0);
+    std::vector<WORD> shown;
+    ASSERT_TRUE(WaitUntil([&] { return (shown = List(main, kMsgAt)).size() == 1; }));
+    std::vector<pid_t> boards;
+    ASSERT_TRUE(WaitUntil([&] { return (boards = BoardProcesses(shown[0])).size() == 1; }));
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(boards[0]) + "/exe"),
+              fs::canonical(BIN_DIR "/korbord"));
+    kill(boards[0], SIGKILL);
+    EXPECT_FALSE(fs::exists("impostor-ran"));
+    EXPECT_FALSE(fs::exists("bin/impostor-ran"));
 }
 
 // A board shows its window only after it has announced it to the scheduler.

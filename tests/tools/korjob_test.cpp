@@ -392,11 +392,39 @@ TEST_F(KorjobWithScheduler, RemoveIsRefusedWhileTheSchedulerRuns) {
     JOBRECORD kept = Message("kept");
     ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &kept), 1);
     ASSERT_NE(StartScheduler(), 0);
-    Result r = Korjob({"remove", "0"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "korjob: Korvan is running on this desktop; delete the job in its job book, "
-                     "or end Korvan first.\n");
-    EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 1);
+    // The scheduler's lock on the folder tells, whatever desktop or display korjob sees.
+    const std::string own = std::getenv("KORVAN_DESKTOP");
+    const std::string other = (std::filesystem::current_path() / "other-desktop").string();
+    const char* display = std::getenv("DISPLAY");
+    const std::string shown = display ? display : "";
+    const struct {
+        const char* desktop;
+        const char* display; // nullptr: unset
+        std::string file;
+    } cases[] = {
+        {own.c_str(), ":63.0", "0"},
+        {other.c_str(), ":63.0", "0"},
+        {other.c_str(), nullptr, "0"},
+        {other.c_str(), nullptr, std::filesystem::absolute("KOR2JOB.DAT").string()},
+    };
+    for (const auto& c : cases) {
+        setenv("KORVAN_DESKTOP", c.desktop, 1);
+        if (c.display)
+            setenv("DISPLAY", c.display, 1);
+        else
+            unsetenv("DISPLAY");
+        const Result r = c.file == "0" ? Korjob({"remove", "0"}) : Korjob({"remove", "0", c.file});
+        EXPECT_EQ(r.code, 1) << c.desktop << " " << c.file;
+        EXPECT_EQ(r.err, "korjob: Korvan is running on this data folder; delete the job in its "
+                         "job book, or end Korvan first.\n");
+        EXPECT_EQ(GETRECORDCOUNT("KOR2JOB.DAT"), 1);
+    }
+    setenv("KORVAN_DESKTOP", own.c_str(), 1);
+    if (display)
+        setenv("DISPLAY", shown.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    Result r;
 
     StopScheduler();
     ASSERT_TRUE(WaitUntil([] { return FindWindow("Korva2MainClass", nullptr) == 0; }));

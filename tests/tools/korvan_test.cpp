@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,61 @@ TEST_F(Launcher, FindsTheDataDirectoryFromTheEnvironment) {
         env.emplace("KORVAN_HOME", home_.string());
         ASSERT_EQ(Start(env).code, 0) << c.expected;
         EXPECT_EQ(Started().at(0), c.expected);
+    }
+}
+
+// Automatic program jobs run as the user: a data directory, job file or profile that another
+// user owns or may write is refused before the scheduler starts, in one sentence.
+TEST_F(Launcher, RefusesADataDirectoryOrFileThatOthersCanChange) {
+    const std::string writable =
+        " can be changed by other users; take away their write permission (chmod o-w).\n";
+    const fs::path theirs = fs::absolute("theirs");
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string shown; // the path named, relative to the case's data directory
+        std::string problem;
+        bool needsRoot = false;
+    } cases[] = {
+        {"folder", [](const fs::path& d) { fs::permissions(d, fs::perms(0777)); }, "", writable},
+        {"jobs",
+         [](const fs::path& d) {
+             std::ofstream(d / "KOR2JOB.DAT");
+             fs::permissions(d / "KOR2JOB.DAT", fs::perms(0646));
+         },
+         "/KOR2JOB.DAT", writable},
+        {"profile",
+         [](const fs::path& d) {
+             std::ofstream(d / "korva2.ini");
+             fs::permissions(d / "korva2.ini", fs::perms(0666));
+         },
+         "/korva2.ini", writable},
+        {"pipe", [](const fs::path& d) { mkfifo((d / "korva2.ini").c_str(), 0600); }, "/korva2.ini",
+         " is not a regular file; remove it.\n"},
+        {"linked",
+         [&](const fs::path& d) {
+             fs::create_directories(theirs);
+             chown(theirs.c_str(), 65534, 65534);
+             fs::remove(d);
+             fs::create_directory_symlink(theirs, d);
+         },
+         "",
+         " belongs to another user; use a data directory of your own (KORVAN_HOME) or make it "
+         "yours with chown.\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.needsRoot && geteuid() != 0)
+            continue; // only root can give a folder away
+        const fs::path home = fs::absolute(c.name);
+        fs::create_directories(home);
+        fs::permissions(home, fs::perms(0700));
+        c.make(home);
+        const auto result = Start({{"KORVAN_HOME", home.string()}});
+        EXPECT_EQ(result.code, 1) << c.name;
+        EXPECT_EQ(result.err, "korvan: " + home.string() + c.shown + c.problem) << c.name;
+        EXPECT_FALSE(fs::exists(started_)) << c.name;
+        EXPECT_FALSE(fs::exists(home / "KOR2JOB.DAT") && c.shown.empty()) << c.name;
     }
 }
 

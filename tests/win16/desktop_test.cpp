@@ -139,4 +139,71 @@ INSTANTIATE_TEST_SUITE_P(
                     FallbackCase{"home", nullptr, "home", "home/.cache"}),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
+// The desktop folder comes from the display's name, whichever of its spellings is set.
+TEST(DesktopName, EverySpellingOfALocalDisplayIsOneDesktop) {
+    const fs::path runtime = fs::current_path() / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    unsetenv("KORVAN_DESKTOP");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const struct {
+        const char* display;
+        const char* folder;
+    } cases[] = {
+        {":63", "korvan-:63"},
+        {":63.0", "korvan-:63"},
+        {"unix:63", "korvan-:63"},
+        {"unix:63.1", "korvan-:63"},
+        {"otherhost:63.0", "korvan-otherhost:63"},
+    };
+    for (const auto& c : cases) {
+        setenv("DISPLAY", c.display, 1);
+        std::string out;
+        ASSERT_EQ(gmem::Run({kGmemPeer, "alloc", "1"}, &out), 0) << c.display;
+        char name[8];
+        std::snprintf(name, sizeof name, "%04X", unsigned(std::strtoul(out.c_str(), nullptr, 16)));
+        EXPECT_TRUE(fs::exists(runtime / c.folder / "gmem" / name)) << c.display;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(runtime), fs::directory_iterator()), 2);
+}
+
+// A local socket's address holds 108 bytes: a desktop folder that leaves no room for the
+// programs' sockets under it is refused at once, not left to fail every message later.
+TEST(DesktopName, AFolderTooLongForItsSocketsIsRefusedInOneSentence) {
+    const struct {
+        size_t length;
+        bool refused;
+    } cases[] = {{40, false}, {76, false}, {77, true}, {120, true}};
+    for (const auto& c : cases) {
+        std::string folder = (fs::current_path() / "d").string();
+        folder += std::string(c.length - folder.size(), 'x');
+        ASSERT_EQ(folder.size(), c.length);
+        setenv("KORVAN_DESKTOP", folder.c_str(), 1);
+        std::string out;
+        const int code = gmem::Run({"/bin/sh", "-c", kGmemPeer + " alloc 1 2>&1"}, &out);
+        if (c.refused) {
+            EXPECT_NE(code, 0) << c.length;
+            EXPECT_EQ(out, "korvan: cannot use the desktop directory " + folder +
+                               ": it is longer than the 76 characters that leave room for the "
+                               "programs' sockets; set XDG_RUNTIME_DIR or KORVAN_DESKTOP to a "
+                               "shorter folder.\n")
+                << c.length;
+            EXPECT_FALSE(fs::exists(folder));
+        } else {
+            EXPECT_EQ(code, 0) << c.length << out;
+            // and a window peer can listen there
+            gmem::Process window({kWindowPeer, "long"});
+            EXPECT_TRUE(WaitFor([&] {
+                std::error_code error;
+                for (const auto& entry : fs::directory_iterator(fs::path(folder) / "procs", error))
+                    if (entry.path().extension() == ".sock")
+                        return true;
+                return false;
+            })) << c.length;
+            window.Kill();
+        }
+    }
+}
+
 } // namespace

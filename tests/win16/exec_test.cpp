@@ -97,6 +97,39 @@ TEST(ExecTest, FindsProgramsWithoutRegardToCaseOrExtension) {
     }
 }
 
+TEST(ExecTest, ABareNameIsLookedUpInPathAndNeverInTheCurrentDirectory) {
+    // The current directory is the data folder: a file dropped there must not run instead.
+    MakeFile("prog", "#!/bin/sh\necho wrong > cwd-ran\n", fs::perms(0755));
+    MakeFile("onlyhere", "#!/bin/sh\necho wrong > cwd-ran\n", fs::perms(0755));
+    MakeScript("pathdir/Prog");
+    const std::string pathdir = (fs::current_path() / "pathdir").string();
+    struct Case {
+        std::string path;
+        const char* command;
+        UINT code;
+        const char* marker; // written by the program found in PATH
+    } cases[] = {
+        {pathdir + ":/usr/bin:/bin", "prog m1", 33, "m1"},
+        {pathdir + ":/usr/bin:/bin", "PROG.EXE m2", 33, "m2"},
+        {":/usr/bin:/bin", "onlyhere", 2, nullptr}, // an empty entry is no current directory
+        {"/usr/bin::/bin", "onlyhere.exe", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        setenv("PATH", c.path.c_str(), 1);
+        char found[256] = {};
+        EXPECT_EQ(FindCommandProgram(c.command, found, sizeof found), c.code == 33) << c.command;
+        const UINT result = WinExec(c.command, SW_SHOW);
+        if (c.marker) {
+            EXPECT_GE(result, 32u) << c.command;
+            EXPECT_EQ(std::string(found), pathdir + "/Prog") << c.command;
+            EXPECT_TRUE(WaitForFile(c.marker)) << c.command;
+        } else {
+            EXPECT_EQ(result, c.code) << c.command;
+        }
+    }
+    EXPECT_FALSE(fs::exists("cwd-ran"));
+}
+
 TEST(ExecTest, ReportsTheOriginalErrorCodes) {
     MakeFile("plain.txt", "just text\n", fs::perms(0644));
     MakeFile("garbage", std::string("\x01\x02\x03\x04 not a program", 20), fs::perms(0755));
@@ -113,11 +146,11 @@ TEST(ExecTest, ReportsTheOriginalErrorCodes) {
         {"   ", 2},
         {"nodir\\prog.exe", 3},
         {"plain.txt\\x", 3},
-        {"plain.txt", 11},
-        {"garbage", 11},
+        {"./plain.txt", 11},
+        {"./garbage", 11},
         {"./locked", 5},
         {"./adir", 5},
-        {"nointerp", 2},
+        {"./nointerp", 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WinExec(c.command, SW_SHOW), c.code) << "[" << c.command << "]";

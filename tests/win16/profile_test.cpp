@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +159,26 @@ TEST(ProfileTest, WritesThroughASymbolicLink) {
     EXPECT_TRUE(WritePrivateProfileString("A", "x", "2", kFile));
     EXPECT_TRUE(std::filesystem::is_symlink(kPath));
     EXPECT_EQ(ReadText(), "[A]\nx=2\n");
+}
+
+// Only a regular file is a profile: a pipe would hold every reader waiting for a writer, a
+// device may never end. Such a profile reads as empty and is never replaced by a write.
+TEST(ProfileTest, APipeADeviceOrAFolderIsNoProfile) {
+    alarm(60); // without the check the first read waits for ever
+    const std::function<void()> make[] = {
+        [] { ASSERT_EQ(mkfifo(kPath, 0600), 0); },
+        [] { std::filesystem::create_symlink("/dev/zero", kPath); },
+        [] { std::filesystem::create_directory(kPath); },
+    };
+    for (const auto& makeIt : make) {
+        std::filesystem::remove_all(kPath);
+        makeIt();
+        EXPECT_EQ(Get("SETUP", "3D"), "DEF");
+        EXPECT_EQ(GetPrivateProfileInt("SETUP", "3D", 7, kFile), 7u);
+        EXPECT_FALSE(WritePrivateProfileString("SETUP", "3D", "1", kFile));
+        EXPECT_FALSE(std::filesystem::is_regular_file(kPath));
+    }
+    alarm(0);
 }
 
 TEST(ProfileTest, ConcurrentWritersLoseNoKey) {

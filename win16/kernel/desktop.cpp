@@ -17,6 +17,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,15 +44,40 @@ void Claim(const std::string& path) {
         Refuse(path, std::strerror(errno));
 }
 
+// One name per X display: ":63", ":63.0" and "unix:63" are one server, so one desktop.
+std::string NormalDisplay(std::string display) {
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return display;
+    if (const size_t dot = display.find('.', colon); dot != std::string::npos)
+        display.resize(dot); // the screen is part of the same display
+    if (display.compare(0, colon, "unix") == 0)
+        display.erase(0, colon);
+    return display;
+}
+
 std::string DisplayName() {
-    const char* display = getenv("DISPLAY");
-    if (!display || !*display)
-        display = getenv("WAYLAND_DISPLAY");
-    std::string name = display && *display ? display : "none";
+    const char* x = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    std::string name = x && *x               ? NormalDisplay(x)
+                       : wayland && *wayland ? std::string(wayland)
+                                             : std::string("none");
     for (char& c : name)
         if (c == '/')
             c = '_';
     return name;
+}
+
+// Each process listens on "procs/<pid>-<8 hex digits>.sock" under the desktop: a folder too
+// long for a local socket's address would leave every message between the programs unsent.
+void CheckSocketRoom(const std::string& path) {
+    constexpr size_t kLongestLeaf = sizeof "/procs/" - 1 + 10 + 1 + 8 + sizeof ".sock" - 1;
+    const size_t room = sizeof(sockaddr_un::sun_path) - 1 - kLongestLeaf;
+    if (path.size() > room)
+        Refuse(path, ("it is longer than the " + std::to_string(room) +
+                      " characters that leave room for the programs' sockets; set "
+                      "XDG_RUNTIME_DIR or KORVAN_DESKTOP to a shorter folder")
+                         .c_str());
 }
 
 // $XDG_CACHE_HOME, else ~/.cache; made mode 0700 when missing.
@@ -167,6 +193,7 @@ void SweepProcesses() {
 const std::string& DesktopDirectory() {
     static const std::string directory = [] {
         std::string path = ChooseDirectory();
+        CheckSocketRoom(path);
         Claim(path);
         g_aliveFd = open((path + "/.alive").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (g_aliveFd < 0 || !Flock(g_aliveFd, LOCK_SH))

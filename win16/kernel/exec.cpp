@@ -157,18 +157,23 @@ std::string ProgramFolder() {
     return path.substr(0, path.rfind('/'));
 }
 
-// A bare name: the current directory, the running program's folder, then PATH.
+// A bare name: PATH, then the running program's own folder. Never the current directory,
+// which is the data folder: a file dropped there must not stand in for a real program.
 Lookup Search(const std::string& name) {
-    std::vector<std::string> dirs{"", ProgramFolder()};
     const char* pathVariable = std::getenv("PATH");
-    const std::string path = pathVariable ? pathVariable : "";
-    for (std::size_t start = 0; start <= path.size() && pathVariable;) {
+    const std::string path = pathVariable ? pathVariable : "/usr/local/bin:/usr/bin:/bin";
+    std::vector<std::string> dirs;
+    for (std::size_t start = 0; start <= path.size();) {
         std::size_t end = path.find(':', start);
         if (end == std::string::npos)
             end = path.size();
-        dirs.push_back(path.substr(start, end - start));
+        // An empty entry would mean the current directory.
+        if (end > start)
+            dirs.push_back(path.substr(start, end - start));
         start = end + 1;
     }
+    if (const std::string own = ProgramFolder(); !own.empty())
+        dirs.push_back(own);
     bool denied = false;
     for (const std::string& dir : dirs) {
         const Match m = FindProgramIn(dir, name);

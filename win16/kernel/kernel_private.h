@@ -51,7 +51,7 @@ struct TextFile {
     std::vector<std::string> lines; // without their line ends
     bool crlf = false;              // the first line ended in "\r\n"
 };
-// A whole file as lines; nullopt when it cannot be opened.
+// A whole file as lines; nullopt (errno set) when it cannot be opened or is no regular file.
 std::optional<TextFile> ReadTextFile(const std::string& path);
 
 } // namespace win16::kernel

@@ -86,6 +86,7 @@ struct Document {
     std::vector<std::string> lines;
     std::string eol = "\n";
     bool exists = false;
+    bool refused = false; // there but not readable as a file: never to be replaced
 
     // [first, end) of the first section named name; first is its header line.
     std::optional<std::pair<std::size_t, std::size_t>> FindSection(std::string_view name) const {
@@ -122,8 +123,10 @@ struct Document {
 Document Load(const std::string& path) {
     Document doc;
     auto file = win16::kernel::ReadTextFile(path);
-    if (!file)
+    if (!file) {
+        doc.refused = errno != ENOENT;
         return doc;
+    }
     doc.exists = true;
     doc.lines = std::move(file->lines);
     if (file->crlf)
@@ -317,6 +320,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         return FALSE;
 
     Document doc = Load(path);
+    if (doc.refused)
+        return FALSE;
     const std::string before = doc.Serialize();
     if (!key) {
         while (const auto range = doc.FindSection(section))

@@ -1,19 +1,35 @@
 // Reading a whole text file as lines, for the kernel's profile and string-table readers.
 #include "kernel_private.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace win16::kernel {
 
 std::optional<TextFile> ReadTextFile(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file)
+    // Only a regular file: opening a pipe would wait for a writer, and a device may never end.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return std::nullopt;
+    }
     std::string content;
     char buffer[8192];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        content.append(buffer, n);
-    std::fclose(file);
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        content.append(buffer, std::size_t(n));
+    }
+    close(fd);
     TextFile text;
     std::size_t start = 0;
     while (start < content.size()) {

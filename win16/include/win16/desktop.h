@@ -6,8 +6,9 @@
 namespace win16 {
 
 // $KORVAN_DESKTOP, else $XDG_RUNTIME_DIR/korvan-<display>, else
-// $XDG_CACHE_HOME/korvan/desktop-<display> (~/.cache when unset). Created mode 0700 on first
-// use. A directory owned by another user, or one that cannot be made, ends the process with a
+// $XDG_CACHE_HOME/korvan/desktop-<display> (~/.cache when unset); ":63", ":63.0" and "unix:63"
+// are one display. Created mode 0700 on first use. A directory owned by another user, one that
+// cannot be made, or one too long for the local sockets under it ends the process with a
 // one-sentence error on stderr. The process counts as alive on the desktop from then on.
 const std::string& DesktopDirectory();
 
