@@ -16,7 +16,8 @@ std::optional<TextFile> ReadTextFile(const std::string& path) {
     struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
-        errno = EINVAL;
+        // Callers tell the user why: a folder in the file's place is said as such.
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return std::nullopt;
     }
     std::string content;
