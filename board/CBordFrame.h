@@ -159,9 +159,9 @@ class CBordFrame : public CFrameWnd {
     CMenu m_menuPopup;
     UINT m_nTimer = 0;
     BOOL m_bHandedOver = FALSE;
-    RECT m_rcDrawn{};           // what the ticks drew since the last clear of theirs
-    BOOL m_bCleared = FALSE;    // a tick's clear painted the whole frame at this size
-    COLORREF m_crCleared = 0;   // in this background colour
+    RECT m_rcDrawn{};         // what the ticks drew since the last clear of theirs
+    BOOL m_bCleared = FALSE;  // a tick's clear painted the whole frame at this size
+    COLORREF m_crCleared = 0; // in this background colour
 
     std::unique_ptr<common::DesktopNotifier> m_pNotifier; // while a notification is out
     BOOL m_bNotifyOnly = FALSE;                           // it stands in for the window

@@ -113,36 +113,36 @@ class MapWatch {
     }
     // The time of the next map, or false within the limit.
     bool WaitMap(Clock::time_point* when, std::chrono::milliseconds limit) {
-#ifdef KORVAN_BENCH_X11
-        const auto until = Clock::now() + limit;
-        while (m_display && Clock::now() < until) {
-            while (XPending(m_display)) {
-                XEvent e;
-                XNextEvent(m_display, &e);
-                if (e.type == MapNotify) {
-                    *when = Clock::now();
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-#endif
-        (void)when;
-        (void)limit;
-        return false;
+        return WaitMapWhere([](unsigned long) { return true; }, when, limit);
     }
 
     // The time of the next map of a top-level window of process pid titled title (UTF-8),
     // or false within the limit: a program's other windows (a start-up window) are passed by.
     bool WaitMapOf(pid_t pid, const std::string& title, Clock::time_point* when,
                    std::chrono::milliseconds limit) {
+        return WaitMapWhere(
+            [&](unsigned long window) {
+#ifdef KORVAN_BENCH_X11
+                return IsWindowOf(window, pid, title);
+#else
+                (void)window;
+                return false;
+#endif
+            },
+            when, limit);
+    }
+
+  private:
+    // The time of the next map of a window that chosen accepts, or false within the limit.
+    template <typename Choose>
+    bool WaitMapWhere(Choose chosen, Clock::time_point* when, std::chrono::milliseconds limit) {
 #ifdef KORVAN_BENCH_X11
         const auto until = Clock::now() + limit;
         while (m_display && Clock::now() < until) {
             while (XPending(m_display)) {
                 XEvent e;
                 XNextEvent(m_display, &e);
-                if (e.type == MapNotify && IsWindowOf(e.xmap.window, pid, title)) {
+                if (e.type == MapNotify && chosen(e.xmap.window)) {
                     *when = Clock::now();
                     return true;
                 }
@@ -150,14 +150,12 @@ class MapWatch {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
 #endif
-        (void)pid;
-        (void)title;
+        (void)chosen;
         (void)when;
         (void)limit;
         return false;
     }
 
-  private:
 #ifdef KORVAN_BENCH_X11
     // A window gone before its notice is read answers with an error, not a name.
     static int IgnoreError(Display*, XErrorEvent*) { return 0; }

@@ -2,8 +2,8 @@
 // the scheduler's scan and start, the job list of a large file, and a board's start, processor,
 // wake-ups and passes, beside another small program's when it is installed.
 // Run it under a display (xvfb-run bench_targets) for map times; KORVAN_BENCH_ROUNDS sets how
-// many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are; one argument
-// (scheduler, store, editor, board, board-start) runs only those figures.
+// many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are; arguments
+// (scheduler, store, editor, board, board-start) run only those figures.
 #include <QLoggingCategory> // before Xlib, whose macros it would trip over
 
 #include "process_figures.h"
@@ -85,11 +85,15 @@ long AvailableMiB() {
     return 0;
 }
 
-pid_t Launch(std::vector<std::string> args, const fs::path& dir = {}, bool quiet = false) {
+// desktop, when given, is the child's own instead of the bench's.
+pid_t Launch(std::vector<std::string> args, const fs::path& dir = {}, bool quiet = false,
+             const fs::path& desktop = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (!dir.empty() && chdir(dir.c_str()) != 0)
             _exit(126);
+        if (!desktop.empty())
+            setenv("KORVAN_DESKTOP", desktop.c_str(), 1);
         // The programs' own notes go to a log, so that the table stays readable.
         if (quiet && !std::freopen("/dev/null", "w", stdout))
             _exit(126);
@@ -202,18 +206,24 @@ double PrivateMiB(pid_t pid) {
     return double(kib) / 1024;
 }
 
-// A running kormain, timed from its launch to its bar (class Korva2MainClass) mapped.
+// A running kormain, timed from its launch to its bar (class Korva2MainClass) mapped. On a
+// desktop of its own (a fresh one on disk) it is seen only through the X server, and what it
+// leaves behind goes with that desktop.
 struct Scheduler {
     pid_t pid = -1;
     HWND main = 0;
     double mappedMs = NAN;
     double cpuMs = NAN; // its processor time up to then: less swayed by a busy machine
+    fs::path desktop;
 
-    explicit Scheduler(const fs::path& data) {
+    explicit Scheduler(const fs::path& data, const fs::path& ownDesktop = {})
+        : desktop(ownDesktop) {
+        if (!desktop.empty())
+            fs::create_directories(desktop);
         g_watch->Drain();
         const auto start = Clock::now();
-        pid = Launch({g_bin + "/kormain"}, data);
-        while (!(main = FindWindow(kMainClassName, nullptr)) &&
+        pid = Launch({g_bin + "/kormain"}, data, false, desktop);
+        while (desktop.empty() && !(main = FindWindow(kMainClassName, nullptr)) &&
                Clock::now() - start < std::chrono::seconds(60))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (main && g_barTitle.empty()) {
@@ -227,9 +237,12 @@ struct Scheduler {
             SendMessage(main, WM_NULL, 0, 0); // answered once the creation is over
     }
     ~Scheduler() {
-        EndDesktopProcesses();
+        if (desktop.empty())
+            EndDesktopProcesses();
         kill(pid, SIGKILL);
         Reap(pid);
+        if (!desktop.empty())
+            fs::remove_all(desktop);
     }
 };
 
@@ -279,18 +292,21 @@ void SchedulerFigures() {
         Session s("start" + std::to_string(count));
         WriteJobs(s.data, count, [](JOBRECORD& r, int) { FillWaiting(r); });
         std::vector<double> maps, cpus, idle;
+        // The large start on disk, as the target is set: its blocks are files there.
+        const fs::path desktop = count == 10000 ? g_work / "desktop" : fs::path();
         for (int round = 0; round < g_rounds; ++round) {
-            Scheduler kormain(s.data);
+            Scheduler kormain(s.data, desktop);
             cpus.push_back(kormain.cpuMs);
             if (!std::isnan(kormain.mappedMs))
                 maps.push_back(kormain.mappedMs);
-            if (count == 10000 && kormain.main) {
+            if (count == 10000 && !std::isnan(kormain.mappedMs)) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
                 idle.push_back(PrivateMiB(kormain.pid));
             }
         }
         const double map = Median(maps);
-        const std::string what = "start to the bar mapped, " + std::to_string(count) + " jobs";
+        const std::string what = "start to the bar mapped, " + std::to_string(count) + " jobs" +
+                                 (desktop.empty() ? "" : ", desktop on disk");
         if (count == 0) {
             empty = map;
             Row(what.c_str(), map, "ms", "(no goal)", true);
@@ -298,8 +314,7 @@ void SchedulerFigures() {
             Row(what.c_str(), map, "ms", "< 150", map < 150);
         } else {
             Row(what.c_str(), map, "ms", "< 100, <= 2 x 0", map < 100 && map <= 2 * empty);
-            Row("idle private memory, 10,000 jobs", Median(idle), "MiB", "< 15",
-                Median(idle) < 15);
+            Row("idle private memory, 10,000 jobs", Median(idle), "MiB", "< 15", Median(idle) < 15);
         }
         Note("processor " + std::to_string(int(Median(cpus))) + " ms; floor: a bare Qt window " +
              std::to_string(int(floor)) + " ms");
@@ -387,8 +402,8 @@ void EditorFigures() {
     }
     win16::SetDialogHook(nullptr);
     fs::current_path(old);
-    Row("option editor open with its message page, 1,000 saved jobs", Median(shown), "ms",
-        "< 20", Median(shown) < 20);
+    Row("option editor open with its message page, 1,000 saved jobs", Median(shown), "ms", "< 20",
+        Median(shown) < 20);
 }
 
 std::string Hex(HGLOBAL h) {
@@ -561,16 +576,24 @@ int main(int argc, char** argv) {
                 watch.Available() ? "from the X server" : "not available", g_rounds,
                 desktop.c_str());
     std::printf("%-58s %10s %-6s %-16s %s\n", "figure", "now", "", "goal", "");
-    const std::string only = argc > 1 ? argv[1] : "";
-    if (only.empty() || only == "scheduler")
+    const std::vector<std::string> only(argv + 1, argv + argc);
+    const auto wanted = [&](std::initializer_list<const char*> names) {
+        if (only.empty())
+            return true;
+        for (const char* name : names)
+            if (std::find(only.begin(), only.end(), name) != only.end())
+                return true;
+        return false;
+    };
+    if (wanted({"scheduler"}))
         SchedulerFigures();
-    if (only.empty() || only == "store")
+    if (wanted({"store"}))
         StoreFigures();
-    if (only.empty() || only == "editor")
+    if (wanted({"editor"}))
         EditorFigures();
-    if (only.empty() || only == "board" || only == "board-start")
+    if (wanted({"board", "board-start"}))
         BoardStartFigures();
-    if (only.empty() || only == "board")
+    if (wanted({"board"}))
         BoardAnimationFigures();
     fs::remove_all(g_work);
     fs::remove_all(desktop);
