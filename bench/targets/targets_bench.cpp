@@ -3,7 +3,7 @@
 // wake-ups and passes, beside another small program's when it is installed.
 // Run it under a display (xvfb-run bench_targets) for map times; KORVAN_BENCH_ROUNDS sets how
 // many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are; arguments
-// (scheduler, store, editor, board, board-start) run only those figures.
+// (scheduler, boards, store, editor, board, board-start) run only those figures.
 #include <QLoggingCategory> // before Xlib, whose macros it would trip over
 
 #include "process_figures.h"
@@ -319,6 +319,10 @@ void SchedulerFigures() {
         Note("processor " + std::to_string(int(Median(cpus))) + " ms; floor: a bare Qt window " +
              std::to_string(int(floor)) + " ms");
     }
+}
+
+// The automatic start of many message jobs, until every board is shown.
+void AutomaticBoardsFigure() {
     {
         constexpr int boards = 200;
         Session s("boards");
@@ -587,6 +591,8 @@ int main(int argc, char** argv) {
     };
     if (wanted({"scheduler"}))
         SchedulerFigures();
+    if (wanted({"scheduler", "boards"}))
+        AutomaticBoardsFigure();
     if (wanted({"store"}))
         StoreFigures();
     if (wanted({"editor"}))
