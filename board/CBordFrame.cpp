@@ -174,6 +174,7 @@ void CBordFrame::OnSize(UINT type, int cx, int cy) {
     delete m_pClipRgn;
     m_pClipRgn = new CRgn;
     m_pClipRgn->CreateRectRgn(4, 4, cx - 3, cy - 4);
+    m_bCleared = FALSE; // the frame's lines stand elsewhere now
     // An icon has no client area; keeping its 0 x 0 would lose the job's real size.
     if (!m_hOption || type == SIZE_MINIMIZED)
         return;

@@ -133,6 +133,11 @@ class CBordFrame : public CFrameWnd {
     void RunEffect(const JOBRECORD& record);
     // The copies of one tick turned into blits of the picture shown.
     void DrawOps(const board::TickResult& result);
+    // A clear of the tick: the frame painted again where the ticks have drawn since the last
+    // clear, which leaves the same pixels as painting all of it and sends less to the screen.
+    void ClearDrawn(HDC hDC);
+    // PaintFrame's drawing, all of it or only within a rectangle of the client area.
+    void PaintFrameWithin(HGLOBAL hOption, HDC hDC, const RECT* within);
     // Renders text into a new picture of its size with the record's colours; sets the size.
     CBitmap* RenderText(const JOBRECORD& record, const std::string& text);
     // The end of a pass: time signal first, then the pass count; true ends the tick.
@@ -165,6 +170,9 @@ class CBordFrame : public CFrameWnd {
     HMENU m_hSnoozeMenu = 0; // owned by m_menuPopup
     UINT m_nTimer = 0;
     BOOL m_bHandedOver = FALSE;
+    RECT m_rcDrawn{};         // what the ticks drew since the last clear of theirs
+    BOOL m_bCleared = FALSE;  // a tick's clear painted the whole frame at this size
+    COLORREF m_crCleared = 0; // in this background colour
 
     std::unique_ptr<common::DesktopNotifier> m_pNotifier; // while a notification is out
     BOOL m_bNotifyOnly = FALSE;                           // it stands in for the window

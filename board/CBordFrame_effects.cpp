@@ -5,6 +5,16 @@
 
 #include <cstring>
 
+namespace {
+
+void AddDrawn(RECT& drawn, const board::DrawOp& op) {
+    const RECT rect{int16_t(op.xDest), int16_t(op.yDest), int16_t(op.xDest + op.width),
+                    int16_t(op.yDest + op.height)};
+    UnionRect(&drawn, &drawn, &rect);
+}
+
+} // namespace
+
 board::EffectState CBordFrame::LoadEffect() const {
     board::EffectState state;
     state.xSrc = m_xSrc;
@@ -147,21 +157,41 @@ void CBordFrame::DrawOps(const board::TickResult& result) {
     for (const board::DrawOp& op : result.ops) {
         switch (op.kind) {
         case board::DrawOp::Copy:
-            if (const auto part = board::TrimToPicture(op, m_cxText, m_cyText))
+            if (const auto part = board::TrimToPicture(op, m_cxText, m_cyText)) {
                 BitBlt(hDC, int16_t(part->xDest), int16_t(part->yDest), int16_t(part->width),
                        int16_t(part->height), memory, int16_t(part->xSrc), int16_t(part->ySrc),
                        SRCCOPY);
+                AddDrawn(m_rcDrawn, *part);
+            }
             break;
         case board::DrawOp::Stretch:
             StretchBlt(hDC, int16_t(op.xDest), int16_t(op.yDest), int16_t(op.width),
                        int16_t(op.height), memory, 0, 0, m_cxText, m_cyText, SRCCOPY);
+            AddDrawn(m_rcDrawn, op);
             break;
         case board::DrawOp::Clear:
-            PaintFrame(m_hOption, hDC);
+            ClearDrawn(hDC);
+            SelectClipRgn(hDC, m_pClipRgn ? HRGN(*m_pClipRgn) : HRGN(0));
             break;
         }
     }
     SelectObject(memory, oldBitmap);
     DeleteDC(memory);
     ::ReleaseDC(m_hWnd, hDC);
+}
+
+void CBordFrame::ClearDrawn(HDC hDC) {
+    COLORREF back = RGB(192, 192, 192);
+    if (board::RecordLock record(m_hOption); record)
+        back = record->BackColor;
+    // Outside what the ticks drew the window still holds the frame of the last clear, unless
+    // the size or the colour has changed since.
+    if (!m_bCleared || back != m_crCleared) {
+        PaintFrame(m_hOption, hDC);
+        m_bCleared = TRUE;
+        m_crCleared = back;
+    } else if (!IsRectEmpty(&m_rcDrawn)) {
+        PaintFrameWithin(m_hOption, hDC, &m_rcDrawn);
+    }
+    SetRectEmpty(&m_rcDrawn);
 }

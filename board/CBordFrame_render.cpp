@@ -120,12 +120,34 @@ void CBordFrame::DeleteMessageBitmap() {
 }
 
 void CBordFrame::PaintFrame(HGLOBAL hOption, HDC hDC) {
+    PaintFrameWithin(hOption, hDC, nullptr);
+}
+
+namespace {
+
+// Selects clip, narrowed to within when there is one (0 as clip: the whole client area).
+void SelectClipWithin(HDC hDC, HRGN clip, const RECT* within) {
+    if (!within) {
+        SelectClipRgn(hDC, clip);
+        return;
+    }
+    const HRGN narrowed = CreateRectRgn(int16_t(within->left), int16_t(within->top),
+                                        int16_t(within->right), int16_t(within->bottom));
+    if (clip)
+        CombineRgn(narrowed, narrowed, clip, RGN_AND);
+    SelectClipRgn(hDC, narrowed);
+    DeleteObject(narrowed);
+}
+
+} // namespace
+
+void CBordFrame::PaintFrameWithin(HGLOBAL hOption, HDC hDC, const RECT* within) {
     board::RecordLock record(hOption);
     RECT client{};
     GetClientRect(&client);
     const int16_t W = client.right;
     const int16_t H = client.bottom;
-    SelectClipRgn(hDC, 0);
+    SelectClipWithin(hDC, 0, within);
     const HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
     FillRect(hDC, &client, grey);
     DeleteObject(grey);
@@ -143,7 +165,7 @@ void CBordFrame::PaintFrame(HGLOBAL hOption, HDC hDC) {
     DeleteObject(black);
     DeleteObject(white);
 
-    SelectClipRgn(hDC, m_pClipRgn ? HRGN(*m_pClipRgn) : HRGN(0));
+    SelectClipWithin(hDC, m_pClipRgn ? HRGN(*m_pClipRgn) : HRGN(0), within);
     const RECT inner{4, 4, int16_t(W - 4), int16_t(H - 4)};
     const HBRUSH back = CreateSolidBrush(record ? record->BackColor : RGB(192, 192, 192));
     FillRect(hDC, &inner, back);

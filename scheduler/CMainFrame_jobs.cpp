@@ -22,6 +22,9 @@
 
 namespace {
 
+// Automatic starts between two turns of the queue when no board asks for one.
+constexpr int kServeEvery = 64;
+
 void ShowStartFailure(HWND owner, const char* program, UINT code) {
     char text[512];
     std::snprintf(text, sizeof text, SJ("%s の起動に失敗しました  CODE=%d\n"), program, int(code));
@@ -40,6 +43,7 @@ void CMainFrame::StartAutomaticJobs() {
         GETFILEERRORSTRING(failure);
     std::vector<HGLOBAL> waiting;
     m_dispatchEvent = korva2::HistoryEvent::StartAuto;
+    int started = 0;
     for (const JOBRECORD& record : records) {
         if (record.AutoStart != 1)
             continue;
@@ -48,9 +52,13 @@ void CMainFrame::StartAutomaticJobs() {
         for (int i = before; i < m_pTimeGlobal->GetSize(); ++i)
             waiting.push_back(m_pTimeGlobal->GetAt(i));
         // The boards started so far wait for the answer to their notice: answered between
-        // starts, they go on while the rest start instead of all waiting for the last.
-        MSG msg;
-        ::PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+        // starts, they go on while the rest start instead of all waiting for the last. A
+        // look at the queue costs far less than serving it, so it is served only when a
+        // board waits, or now and then for what else has come in.
+        if (++started % kServeEvery == 0 || (::GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE)) {
+            MSG msg;
+            ::PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+        }
     }
     m_dispatchEvent = korva2::HistoryEvent::StartUser;
     if (failure[0])

@@ -19,6 +19,7 @@
 #include <vector>
 
 #ifdef KORVAN_BENCH_X11
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -112,13 +113,36 @@ class MapWatch {
     }
     // The time of the next map, or false within the limit.
     bool WaitMap(Clock::time_point* when, std::chrono::milliseconds limit) {
+        return WaitMapWhere([](unsigned long) { return true; }, when, limit);
+    }
+
+    // The time of the next map of a top-level window of process pid titled title (UTF-8),
+    // or false within the limit: a program's other windows (a start-up window) are passed by.
+    bool WaitMapOf(pid_t pid, const std::string& title, Clock::time_point* when,
+                   std::chrono::milliseconds limit) {
+        return WaitMapWhere(
+            [&](unsigned long window) {
+#ifdef KORVAN_BENCH_X11
+                return IsWindowOf(window, pid, title);
+#else
+                (void)window;
+                return false;
+#endif
+            },
+            when, limit);
+    }
+
+  private:
+    // The time of the next map of a window that chosen accepts, or false within the limit.
+    template <typename Choose>
+    bool WaitMapWhere(Choose chosen, Clock::time_point* when, std::chrono::milliseconds limit) {
 #ifdef KORVAN_BENCH_X11
         const auto until = Clock::now() + limit;
         while (m_display && Clock::now() < until) {
             while (XPending(m_display)) {
                 XEvent e;
                 XNextEvent(m_display, &e);
-                if (e.type == MapNotify) {
+                if (e.type == MapNotify && chosen(e.xmap.window)) {
                     *when = Clock::now();
                     return true;
                 }
@@ -126,13 +150,46 @@ class MapWatch {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
 #endif
+        (void)chosen;
         (void)when;
         (void)limit;
         return false;
     }
 
-  private:
 #ifdef KORVAN_BENCH_X11
+    // A window gone before its notice is read answers with an error, not a name.
+    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+    std::string Property(Window window, const char* name, Atom type) {
+        std::string value;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1024,
+                               False, type, &actual, &format, &count, &after, &data) == Success &&
+            data) {
+            // Xlib hands 32-bit items over as longs.
+            const size_t item = format == 32 ? sizeof(long) : size_t(format / 8);
+            value.assign(reinterpret_cast<char*>(data), count * item);
+            XFree(data);
+        }
+        return value;
+    }
+
+    bool IsWindowOf(Window window, pid_t pid, const std::string& title) {
+        const auto previous = XSetErrorHandler(IgnoreError);
+        const std::string owner = Property(window, "_NET_WM_PID", XA_CARDINAL);
+        const std::string name =
+            Property(window, "_NET_WM_NAME", XInternAtom(m_display, "UTF8_STRING", False));
+        XSync(m_display, False);
+        XSetErrorHandler(previous);
+        long ownerPid = 0;
+        if (owner.size() >= sizeof(long))
+            std::memcpy(&ownerPid, owner.data(), sizeof(long));
+        return ownerPid == pid && name == title;
+    }
+
     Display* m_display = nullptr;
 #else
     void* m_display = nullptr;

@@ -2,14 +2,18 @@
 // the scheduler's scan and start, the job list of a large file, and a board's start, processor,
 // wake-ups and passes, beside another small program's when it is installed.
 // Run it under a display (xvfb-run bench_targets) for map times; KORVAN_BENCH_ROUNDS sets how
-// many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are; one argument
-// (scheduler, store, board, board-start) runs only those figures.
+// many rounds give each median (default 5), KORVAN_BENCH_BIN where the programs are; arguments
+// (scheduler, boards, store, editor, board, board-start) run only those figures.
+#include <QLoggingCategory> // before Xlib, whose macros it would trip over
+
 #include "process_figures.h"
 #include "board/CBordApp.h"
 #include "board/CBordFrame.h"
 #include "common/protocol.h"
+#include "optioneditor.h"
 #include "store/jobrecord.h"
 #include "win16/codepage.h"
+#include "win16/dialogs.h"
 #include "win16/kernel.h"
 #include "win16/program.h"
 #include "win16/user.h"
@@ -81,11 +85,15 @@ long AvailableMiB() {
     return 0;
 }
 
-pid_t Launch(std::vector<std::string> args, const fs::path& dir = {}, bool quiet = false) {
+// desktop, when given, is the child's own instead of the bench's.
+pid_t Launch(std::vector<std::string> args, const fs::path& dir = {}, bool quiet = false,
+             const fs::path& desktop = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (!dir.empty() && chdir(dir.c_str()) != 0)
             _exit(126);
+        if (!desktop.empty())
+            setenv("KORVAN_DESKTOP", desktop.c_str(), 1);
         // The programs' own notes go to a log, so that the table stays readable.
         if (quiet && !std::freopen("/dev/null", "w", stdout))
             _exit(126);
@@ -177,35 +185,81 @@ void WriteJobs(const fs::path& data, int count, const std::function<void(JOBRECO
     fs::current_path(old);
 }
 
-// A running kormain on its own desktop with its window created.
+// The bar's title, read through its class from the first scheduler seen; its map is told
+// from the start-up window's by it.
+std::string g_barTitle;
+
+// Launch of a program to the map of its window titled title; NAN when none is seen.
+double MapAfterLaunch(pid_t pid, Clock::time_point start, const std::string& title,
+                      std::chrono::milliseconds limit) {
+    Clock::time_point mapped;
+    return g_watch->WaitMapOf(pid, title, &mapped, limit) ? Ms(mapped - start) : NAN;
+}
+
+// Private memory of a process: what it costs the machine beyond what it shares.
+double PrivateMiB(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    long kib = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
+            kib += std::atol(line.c_str() + 14);
+    return double(kib) / 1024;
+}
+
+// A running kormain, timed from its launch to its bar (class Korva2MainClass) mapped. On a
+// desktop of its own (a fresh one on disk) it is seen only through the X server, and what it
+// leaves behind goes with that desktop.
 struct Scheduler {
     pid_t pid = -1;
     HWND main = 0;
-    double startMs = NAN;
     double mappedMs = NAN;
     double cpuMs = NAN; // its processor time up to then: less swayed by a busy machine
+    fs::path desktop;
 
-    explicit Scheduler(const fs::path& data) {
+    explicit Scheduler(const fs::path& data, const fs::path& ownDesktop = {})
+        : desktop(ownDesktop) {
+        if (!desktop.empty())
+            fs::create_directories(desktop);
         g_watch->Drain();
         const auto start = Clock::now();
-        pid = Launch({g_bin + "/kormain"}, data);
-        while (!(main = FindWindow(kMainClassName, nullptr)) &&
+        pid = Launch({g_bin + "/kormain"}, data, false, desktop);
+        while (desktop.empty() && !(main = FindWindow(kMainClassName, nullptr)) &&
                Clock::now() - start < std::chrono::seconds(60))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (main && g_barTitle.empty()) {
+            char title[256] = {};
+            GetWindowText(main, title, sizeof title);
+            g_barTitle = win16::Cp932ToUtf8(title);
+        }
+        mappedMs = MapAfterLaunch(pid, start, g_barTitle, std::chrono::seconds(60));
+        cpuMs = CpuMs(pid);
         if (main)
             SendMessage(main, WM_NULL, 0, 0); // answered once the creation is over
-        startMs = Ms(Clock::now() - start);
-        cpuMs = CpuMs(pid);
-        Clock::time_point mapped;
-        if (g_watch->WaitMap(&mapped, std::chrono::milliseconds(2000)))
-            mappedMs = Ms(mapped - start);
     }
     ~Scheduler() {
-        EndDesktopProcesses();
+        if (desktop.empty())
+            EndDesktopProcesses();
+        kill(pid, SIGKILL);
+        Reap(pid);
+        if (!desktop.empty())
+            fs::remove_all(desktop);
+    }
+};
+
+// Launch of the bare Qt window to its map: the floor of every window's start.
+double BareWindowMapMs() {
+    std::vector<double> maps;
+    for (int round = 0; round < g_rounds; ++round) {
+        g_watch->Drain();
+        const auto start = Clock::now();
+        const pid_t pid = Launch({g_bin + "/bench_bare_window"});
+        maps.push_back(MapAfterLaunch(pid, start, "bare", std::chrono::seconds(10)));
         kill(pid, SIGKILL);
         Reap(pid);
     }
-};
+    std::erase_if(maps, [](double v) { return std::isnan(v); });
+    return Median(maps);
+}
 
 // ---- The figures ----
 
@@ -232,29 +286,43 @@ void SchedulerFigures() {
         Row("timer scan over 1,000 waiting jobs (processor per scan)", Median(scans), "ms",
             "< 0.5", Median(scans) < 0.5);
     }
-    for (int count : {0, 1000}) {
+    const double floor = BareWindowMapMs();
+    double empty = NAN;
+    for (int count : {0, 1000, 10000}) {
         Session s("start" + std::to_string(count));
         WriteJobs(s.data, count, [](JOBRECORD& r, int) { FillWaiting(r); });
-        std::vector<double> starts, maps, cpus;
+        std::vector<double> maps, cpus, idle;
+        // The large start on disk, as the target is set: its blocks are files there.
+        const fs::path desktop = count == 10000 ? g_work / "desktop" : fs::path();
         for (int round = 0; round < g_rounds; ++round) {
-            Scheduler kormain(s.data);
-            starts.push_back(kormain.startMs);
+            Scheduler kormain(s.data, desktop);
             cpus.push_back(kormain.cpuMs);
             if (!std::isnan(kormain.mappedMs))
                 maps.push_back(kormain.mappedMs);
+            if (count == 10000 && !std::isnan(kormain.mappedMs)) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                idle.push_back(PrivateMiB(kormain.pid));
+            }
         }
-        const std::string what =
-            "start to window, " + std::to_string(count) + " jobs waiting for a time";
+        const double map = Median(maps);
+        const std::string what = "start to the bar mapped, " + std::to_string(count) + " jobs" +
+                                 (desktop.empty() ? "" : ", desktop on disk");
         if (count == 0) {
-            Row(what.c_str(), Median(starts), "ms", "(no goal)", true);
+            empty = map;
+            Row(what.c_str(), map, "ms", "(no goal)", true);
+        } else if (count == 1000) {
+            Row(what.c_str(), map, "ms", "< 150", map < 150);
         } else {
-            Row(what.c_str(), Median(starts), "ms", "< 150", Median(starts) < 150);
+            Row(what.c_str(), map, "ms", "< 100, <= 2 x 0", map < 100 && map <= 2 * empty);
+            Row("idle private memory, 10,000 jobs", Median(idle), "MiB", "< 15", Median(idle) < 15);
         }
-        std::string note = "processor " + std::to_string(int(Median(cpus))) + " ms";
-        if (!maps.empty())
-            note += ", bar mapped after " + std::to_string(int(Median(maps))) + " ms";
-        Note(note);
+        Note("processor " + std::to_string(int(Median(cpus))) + " ms; floor: a bare Qt window " +
+             std::to_string(int(floor)) + " ms");
     }
+}
+
+// The automatic start of many message jobs, until every board is shown.
+void AutomaticBoardsFigure() {
     {
         constexpr int boards = 200;
         Session s("boards");
@@ -285,21 +353,61 @@ void SchedulerFigures() {
     }
 }
 
-void StoreFigures() {
-    std::printf("\nkorjob\n");
-    Session s("list");
-    WriteJobs(s.data, 10000, [](JOBRECORD& r, int i) {
-        korva2::FillNewRecord(&r);
-        std::snprintf(r.MessageText, sizeof r.MessageText, "job %d", i);
-    });
-    std::vector<double> lists;
+// Launch to exit of a program run in dir, median.
+double RunMs(const std::vector<std::string>& args, const fs::path& dir) {
+    std::vector<double> runs;
     for (int round = 0; round < g_rounds; ++round) {
         const auto start = Clock::now();
-        Reap(Launch({g_bin + "/korjob", "list"}, s.data, true));
-        lists.push_back(Ms(Clock::now() - start));
+        Reap(Launch(args, dir, true));
+        runs.push_back(Ms(Clock::now() - start));
     }
-    Row("korjob list of 10,000 records, whole process", Median(lists), "ms", "< 30",
-        Median(lists) < 30);
+    return Median(runs);
+}
+
+void StoreFigures() {
+    std::printf("\nkorjob\n");
+    const double floor = RunMs({"/bin/true"}, g_work);
+    for (int count : {10, 10000}) {
+        Session s("list" + std::to_string(count));
+        WriteJobs(s.data, count, [](JOBRECORD& r, int i) {
+            korva2::FillNewRecord(&r);
+            std::snprintf(r.MessageText, sizeof r.MessageText, "job %d", i);
+        });
+        const double list = RunMs({g_bin + "/korjob", "list"}, s.data);
+        const std::string what = "korjob list of " + std::string(count == 10 ? "10" : "10,000") +
+                                 " records, whole process";
+        const double goal = count == 10 ? 5 : 12;
+        Row(what.c_str(), list, "ms", count == 10 ? "<= 5" : "<= 12", list <= goal);
+    }
+    Note("floor: a C program's exit " + std::to_string(floor) + " ms");
+}
+
+// The option editor opened in this process on a desktop in memory, from the call to its frame
+// drawn with the message page, with 1,000 saved jobs.
+void EditorFigures() {
+    std::printf("\noption editor\n");
+    Session s("editor");
+    WriteJobs(s.data, 1000, [](JOBRECORD& r, int i) {
+        korva2::FillNewRecord(&r);
+        std::snprintf(r.MessageText, sizeof r.MessageText, "stored message %d", i);
+    });
+    const fs::path old = fs::current_path();
+    fs::current_path(s.data);
+    std::vector<double> shown;
+    Clock::time_point start;
+    win16::SetDialogHook([&](HWND frame) {
+        UpdateWindow(frame);
+        shown.push_back(Ms(Clock::now() - start));
+        PostMessage(frame, WM_COMMAND, IDCANCEL, 0);
+    });
+    for (int round = 0; round < std::max(g_rounds, 9); ++round) {
+        start = Clock::now();
+        _SHOWOPTIONDIALOG(0, 0, 0);
+    }
+    win16::SetDialogHook(nullptr);
+    fs::current_path(old);
+    Row("option editor open with its message page, 1,000 saved jobs", Median(shown), "ms", "< 20",
+        Median(shown) < 20);
 }
 
 std::string Hex(HGLOBAL h) {
@@ -391,32 +499,51 @@ void BoardStartFigures() {
     Row("board's peak memory", ours.peakMiB, "MiB", "<= 31", ours.peakMiB <= 31);
 }
 
-void BoardAnimationFigures() {
+struct Animation {
+    std::vector<double> cpu;   // ms of processor per second
+    std::vector<double> wakes; // wake-ups per second
+};
+
+// A board of one effect at speed 50 for some seconds a round, after its first half second.
+Animation Animate(int16_t type, int seconds) {
     const std::string board = g_bin + "/korbord";
-    std::vector<double> cpu, wakes;
+    Animation a;
     for (int round = 0; round < g_rounds; ++round) {
-        const HGLOBAL h = Share(BoardRecord(0, 50, 0));
+        const HGLOBAL h = Share(BoardRecord(type, 50, 0));
         const pid_t pid = Launch({board, Hex(h)});
         const HWND wnd = WaitBoard(std::chrono::seconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const double c0 = CpuMs(pid);
         const long w0 = WakeUps(pid);
         const auto t0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        const double seconds = Ms(Clock::now() - t0) / 1000;
-        cpu.push_back((CpuMs(pid) - c0) / seconds);
-        wakes.push_back(double(WakeUps(pid) - w0) / seconds);
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const double elapsed = Ms(Clock::now() - t0) / 1000;
+        a.cpu.push_back((CpuMs(pid) - c0) / elapsed);
+        a.wakes.push_back(double(WakeUps(pid) - w0) / elapsed);
         if (wnd)
             SendMessage(wnd, WM_KOR_STOPBOARD, 0, 0);
         kill(pid, SIGKILL);
         Reap(pid);
         GlobalFree(h);
     }
-    Row("processor per second of animation, median", Median(cpu), "ms/s", "<= 6",
-        Median(cpu) <= 6);
-    Row("processor per second of animation, worst run", Worst(cpu), "ms/s", "<= 8",
-        Worst(cpu) <= 8);
-    Row("wake-ups per second, median", Median(wakes), "1/s", "<= 25", Median(wakes) <= 25);
+    return a;
+}
+
+void BoardAnimationFigures() {
+    const Animation scroll = Animate(0, 10);
+    Row("processor per second of animation, median", Median(scroll.cpu), "ms/s", "<= 6",
+        Median(scroll.cpu) <= 6);
+    Row("processor per second of animation, worst run", Worst(scroll.cpu), "ms/s", "<= 8",
+        Worst(scroll.cpu) <= 8);
+    Row("wake-ups per second, median", Median(scroll.wakes), "1/s", "<= 20",
+        Median(scroll.wakes) <= 20);
+    // The blinking effects draw a blank picture every other tick.
+    for (const int16_t type : {int16_t(6), int16_t(7)}) {
+        const Animation blink = Animate(type, 5);
+        const std::string what = "wake-ups per second of effect " + std::to_string(type);
+        Row(what.c_str(), Median(blink.wakes), "1/s", "<= 20", Median(blink.wakes) <= 20);
+        Note("processor " + std::to_string(Median(blink.cpu)) + " ms/s");
+    }
     const double pass = WorstPassPercent(10);
     Row("worst pass off ticks x interval over 10 s (this process)", pass, "%", "<= 0.5",
         pass <= 0.5);
@@ -426,6 +553,8 @@ void BoardAnimationFigures() {
 
 int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    // This process's own notes (a picture without its resource) stay out of the table.
+    QLoggingCategory::setFilterRules("*.debug=false");
     if (const char* rounds = getenv("KORVAN_BENCH_ROUNDS"); rounds && std::atoi(rounds) > 0)
         g_rounds = std::atoi(rounds);
     g_bin = getenv("KORVAN_BENCH_BIN") ? getenv("KORVAN_BENCH_BIN") : KORVAN_BIN_DIR;
@@ -451,14 +580,26 @@ int main(int argc, char** argv) {
                 watch.Available() ? "from the X server" : "not available", g_rounds,
                 desktop.c_str());
     std::printf("%-58s %10s %-6s %-16s %s\n", "figure", "now", "", "goal", "");
-    const std::string only = argc > 1 ? argv[1] : "";
-    if (only.empty() || only == "scheduler")
+    const std::vector<std::string> only(argv + 1, argv + argc);
+    const auto wanted = [&](std::initializer_list<const char*> names) {
+        if (only.empty())
+            return true;
+        for (const char* name : names)
+            if (std::find(only.begin(), only.end(), name) != only.end())
+                return true;
+        return false;
+    };
+    if (wanted({"scheduler"}))
         SchedulerFigures();
-    if (only.empty() || only == "store")
+    if (wanted({"scheduler", "boards"}))
+        AutomaticBoardsFigure();
+    if (wanted({"store"}))
         StoreFigures();
-    if (only.empty() || only == "board" || only == "board-start")
+    if (wanted({"editor"}))
+        EditorFigures();
+    if (wanted({"board", "board-start"}))
         BoardStartFigures();
-    if (only.empty() || only == "board")
+    if (wanted({"board"}))
         BoardAnimationFigures();
     fs::remove_all(g_work);
     fs::remove_all(desktop);

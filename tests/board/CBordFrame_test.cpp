@@ -773,6 +773,58 @@ TEST_F(BordFrameTest, EveryEffectShowsTheWholeMessage) {
     }
 }
 
+// A blinking effect's blank tick leaves the window as a paint of the whole frame does, also
+// where the picture reached the frame's edge and after the background colour changed.
+TEST_F(BordFrameTest, ABlinksBlankTickLooksLikeTheWholeFramePainted) {
+    const struct {
+        int16_t type;
+        const char* text;
+    } cases[] = {{SCROLL_BLINK_RIGHT_TO_LEFT, "点滅"},
+                 {SCROLL_BLINK_LEFT_TO_RIGHT, "点滅"},
+                 {SCROLL_BLINK_RIGHT_TO_LEFT, "窓より長い伝言は左右の縁まで届いて点滅します。"
+                                              "窓より長い伝言は左右の縁まで届いて点滅します。"}};
+    const auto windowPixels = [this] {
+        RECT client{};
+        GetClientRect(m_hWnd, &client);
+        const HDC dc = GetDC(m_hWnd);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                pixels.push_back(GetPixel(dc, int16_t(x), int16_t(y)));
+        ReleaseDC(m_hWnd, dc);
+        return pixels;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        JOBRECORD record = FastRecord(c.text, c.type);
+        record.TextColor = kRed;
+        record.BackColor = kWhite;
+        record.WindowHeight = 30;
+        const HWND hWnd = Start(record);
+        ASSERT_NE(hWnd, 0);
+        UpdateWindow(hWnd);
+        int blank = 0, wrong = 0, ticks = 0;
+        RunTicks(300, [&] {
+            if (++ticks == 151) { // the editor may change the colour of a running job
+                auto* r = static_cast<JOBRECORD*>(GlobalLock(m_block));
+                r->BackColor = RGB(0, 0, 255);
+                GlobalUnlock(m_block);
+            }
+            if (m_frame->Effect().blinkShow != 1)
+                return;
+            ++blank;
+            const std::vector<COLORREF> shown = windowPixels();
+            InvalidateRect(hWnd, nullptr, TRUE);
+            UpdateWindow(hWnd);
+            if (shown != windowPixels())
+                ++wrong;
+        });
+        EXPECT_GT(blank, 100);
+        EXPECT_EQ(wrong, 0) << "of " << blank << " blank ticks";
+        TearDown();
+    }
+}
+
 // The options command with the real editor: confirmed unchanged the record is replaced and the
 // effect starts over with the passes kept; cancelled nothing changes; with a start time added
 // the job goes to the scheduler and the board ends without an end notice.

@@ -321,6 +321,42 @@ TEST_F(MessagePageHistory, AFailedPickLeavesTheRecordAlone) {
     }
 }
 
+// Read calls this process has made so far.
+long ReadCalls() {
+    std::ifstream in("/proc/self/io");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("syscr:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// The history comes from one read of the file, not one per stored job: a page over many
+// jobs reads no more than one over a few, whatever else the page reads.
+TEST_F(MessagePageHistory, TheHistoryIsFilledWithoutAReadPerJob) {
+    const auto readsToOpen = [this] {
+        const long before = ReadCalls();
+        Open();
+        const long reads = ReadCalls() - before;
+        DestroyWindow(frame_);
+        frame_ = 0;
+        return reads;
+    };
+    readsToOpen(); // the first page loads what every later one shares
+    const long few = readsToOpen();
+    ASSERT_GE(few, 0) << "no read count for this process";
+    for (int i = 0; i < 200; ++i) {
+        JOBRECORD job = NewJob("more " + std::to_string(i));
+        ASSERT_EQ(KORFILESAVE(kJobs, &job), 1);
+    }
+    const long many = readsToOpen();
+    EXPECT_LT(many - few, 50) << few << " reads with 3 jobs, " << many << " with 203";
+    Open();
+    EXPECT_EQ(Item(125, CB_GETCOUNT), 203);
+    char text[64] = {};
+    Item(125, CB_GETLBTEXT, 202, LPARAM(text));
+    EXPECT_STREQ(text, "more 199");
+}
+
 // Opening the list, moving in it and closing it with Escape pick nothing, even when the text
 // typed equals a stored job's; the new text then stays a new job.
 TEST_F(MessagePageHistory, OpeningAndEscapingTheListPicksNothing) {

@@ -92,6 +92,33 @@ TEST(MessageAcrossProcesses, ASendWhoseHandlerSendsBackIsAnswered) {
     Hook() = nullptr;
 }
 
+// A send from another process that waits for us shows in the queue status without being
+// served by the look; once served, it no longer shows.
+TEST(MessageAcrossProcesses, AWaitingSendShowsInTheQueueStatusUntilServed) {
+    HWND self = MakeWindow();
+    static int answered;
+    answered = 0;
+    Hook() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != kAnswer)
+            return false;
+        ++answered;
+        *r = 1;
+        return true;
+    };
+    Peer peer("message_peer", {"later"});
+    HWND other = WaitForPeer("later");
+    ASSERT_NE(other, 0);
+    EXPECT_EQ(GetQueueStatus(QS_SENDMESSAGE), 0u);
+    ASSERT_EQ(SendMessage(other, kSendLater, self, 0), 1);
+    // Only looked at, not served, while the peer waits.
+    EXPECT_TRUE(testsupport::WaitFor(
+        [] { return (GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE) != 0; }));
+    EXPECT_EQ(answered, 0);
+    EXPECT_TRUE(PumpUntil([] { return answered == 1; }));
+    EXPECT_EQ(GetQueueStatus(QS_SENDMESSAGE), 0u);
+    Hook() = nullptr;
+}
+
 TEST(MessageAcrossProcesses, APostedMessageComesBackThroughTheQueue) {
     HWND self = MakeWindow();
     Peer peer("message_peer", {"posting"});

@@ -318,6 +318,16 @@ int SendDepth() {
     return g_serving;
 }
 
+bool RemoteSendWaiting() {
+    std::vector<pollfd> fds;
+    if (g_listener >= 0)
+        fds.push_back({g_listener, POLLIN, 0});
+    for (const auto& in : g_incoming)
+        if (in->fd >= 0 && !in->ended)
+            fds.push_back({in->fd, POLLIN, 0});
+    return !fds.empty() && poll(fds.data(), nfds_t(fds.size()), 0) > 0;
+}
+
 LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam,
                    bool* delivered) {
     *delivered = false;

@@ -363,6 +363,15 @@ BOOL InSendMessage(void) {
     return SendDepth() > 0 ? TRUE : FALSE;
 }
 
+// ---- GetQueueStatus: what waits now in both words; the queue's other kinds are not told ----
+DWORD GetQueueStatus(UINT flags) {
+    if (flags & ~UINT(QS_SENDMESSAGE))
+        qCDebug(lcUser) << "stub: GetQueueStatus answers QS_SENDMESSAGE only";
+    if (!(flags & QS_SENDMESSAGE) || !RemoteSendWaiting())
+        return 0;
+    return MAKELONG(QS_SENDMESSAGE, QS_SENDMESSAGE);
+}
+
 // ---- GetMessageTime ----
 DWORD GetMessageTime(void) {
     return g_messageTime;

@@ -144,6 +144,7 @@ void StartListening();
 // messages whose lParam points into memory are refused (a timer's procedure is dropped).
 bool AcceptFromPeer(const Window& w, UINT message, LPARAM* lParam);
 int SendDepth(); // sends from other processes being served now
+bool RemoteSendWaiting(); // a peer has connected or sent, and nothing has served it yet
 
 // ---- clipboard.cpp: the text copied outlives the process that copied it ----
 // Between processes, to any window: wParam a shareable block with the text, lParam the

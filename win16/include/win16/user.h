@@ -386,6 +386,9 @@ typedef struct tagMINMAXINFO {
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
 
+// GetQueueStatus
+#define QS_SENDMESSAGE 0x0040
+
 // ---- Window classes ----------------------------------------------------------------------
 WINAPI_EXPORT ATOM RegisterClass(const WNDCLASS* wndClass);
 WINAPI_EXPORT BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
@@ -471,6 +474,8 @@ WINAPI_EXPORT LRESULT DispatchMessage(const MSG* msg);
 WINAPI_EXPORT void PostQuitMessage(int16_t exitCode);
 WINAPI_EXPORT void WaitMessage(void);
 WINAPI_EXPORT BOOL InSendMessage(void);
+// Only QS_SENDMESSAGE is answered: a send from another process waits to be served.
+WINAPI_EXPORT DWORD GetQueueStatus(UINT flags);
 WINAPI_EXPORT DWORD GetMessageTime(void);
 WINAPI_EXPORT DWORD GetTickCount(void);
 WINAPI_EXPORT DWORD GetCurrentTime(void);
