@@ -197,6 +197,12 @@ class CMainFrame : public CFrameWnd {
 
     // The local time of the scan under way: the clock is read once for all waiting jobs.
     std::tm m_scanTime{};
+    // The scan's first look at every waiting job, all locked at once: the jobs whose start
+    // times may match m_scanTime. Good until the scan starts a job, which may change the list
+    // or run another scan; the others need no second look until then.
+    void FindScanCandidates();
+    std::vector<HGLOBAL> m_scanCandidates;
+    bool m_scanCandidatesValid = false;
 
     // Late starts, the minute of the last scan between runs, and the history of starts.
     // A waiting job whose time came starts: late (at the minute it stands for) or on time.

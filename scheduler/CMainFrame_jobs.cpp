@@ -13,6 +13,7 @@
 #include "win16/kernel.h"
 #include "win16/menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -141,6 +142,7 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     RefreshTray();
     // Whole minutes passed without a scan (a sleep, a stop, a clock set forward).
     const bool skipped = previous != 0 && minute - long(previous / 60) > 1;
+    FindScanCandidates();
     int i = 0;
     while (i < m_pTimeGlobal->GetSize()) {
         const HGLOBAL hJob = m_pTimeGlobal->GetAt(i++);
@@ -152,6 +154,7 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
         // A matching job has start times that come again: it stays waiting, held for its
         // minute before anything below can run another scan.
         m_heldMinute[hJob] = late ? long(late / 60) : minute;
+        m_scanCandidatesValid = false;
         const bool started = StartDueJob(hJob, late);
         // A job that starts only once has left the list.
         if (i > 0 && (i > m_pTimeGlobal->GetSize() || m_pTimeGlobal->GetAt(i - 1) != hJob))
@@ -159,6 +162,24 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
         if (!started)
             return; // the rest wait for the next tick
     }
+    m_scanCandidatesValid = false;
+}
+
+void CMainFrame::FindScanCandidates() {
+    m_scanCandidates.clear();
+    const int count = m_pTimeGlobal->GetSize();
+    std::vector<HGLOBAL> jobs(count);
+    for (int i = 0; i < count; ++i)
+        jobs[i] = m_pTimeGlobal->GetAt(i);
+    std::vector<void*> records(count);
+    std::vector<DWORD> sizes(count);
+    GlobalLockBlocks(jobs.data(), count, records.data(), sizes.data());
+    for (int i = 0; i < count; ++i)
+        if (records[i] && sizes[i] >= JOBRECORD_SIZE &&
+            scheduler::SlotsMatch(*static_cast<const JOBRECORD*>(records[i]), m_scanTime))
+            m_scanCandidates.push_back(jobs[i]);
+    GlobalUnlockBlocks(jobs.data(), count, records.data());
+    m_scanCandidatesValid = true;
 }
 
 namespace {
@@ -249,6 +270,10 @@ std::tm CMainFrame::CurrentTime() {
 }
 
 BOOL CMainFrame::IsTimeMatched(HGLOBAL hJob) {
+    // Asked by the scan's loop only, whose jobs were all looked at before it.
+    if (m_scanCandidatesValid &&
+        std::find(m_scanCandidates.begin(), m_scanCandidates.end(), hJob) == m_scanCandidates.end())
+        return FALSE;
     const korva2::RecordLock record(hJob);
     return record && scheduler::IsTimeMatched(*record, m_scanTime);
 }

@@ -43,12 +43,18 @@ bool HolidayRuleAllows(int rule, const std::tm& now) {
     return !holiday && !(rule == korva2::HOLIDAY_WORKDAYS && weekend);
 }
 
-bool IsTimeMatched(const JOBRECORD& record, const std::tm& now) {
-    StartCondition slots[JOB_MAX_STARTS];
+bool SlotsMatch(const JOBRECORD& record, const std::tm& now) {
+    // Every kind that can match uses the minute: the other fields are read only when it holds.
     for (int i = 0; i < JOB_MAX_STARTS; ++i)
-        slots[i] = korva2::ReadStartCondition(record, i);
+        if (record.StartMinute[i] == now.tm_min &&
+            ConditionMatches(korva2::ReadStartCondition(record, i), now))
+            return true;
+    return false;
+}
+
+bool IsTimeMatched(const JOBRECORD& record, const std::tm& now) {
     // The holiday list is looked at only for a job that matched and has a rule.
-    return IsTimeMatched(slots, now) &&
+    return SlotsMatch(record, now) &&
            HolidayRuleAllows(korva2::JobExtension::Read(record).holidayRule, now);
 }
 

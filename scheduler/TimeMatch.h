@@ -19,6 +19,9 @@ bool IsTimeMatched(std::span<const korva2::StartCondition> conditions, const std
 // know lets it start, as a job without one.
 bool HolidayRuleAllows(int rule, const std::tm& now);
 
+// Whether one of the ten slots of a locked job record holds in the minute of now.
+bool SlotsMatch(const JOBRECORD& record, const std::tm& now);
+
 // The ten slots of a locked job record, and then its holiday rule.
 bool IsTimeMatched(const JOBRECORD& record, const std::tm& now);
 

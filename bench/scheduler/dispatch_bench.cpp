@@ -1,6 +1,7 @@
 // Figures of the scheduler: one timer scan over 1,000 waiting jobs, and the time from start to
 // the window with 200 automatically started jobs.
 #include "common/protocol.h"
+#include "pinned_frame.h"
 #include "scheduler/CMainFrame.h"
 #include "store/jobrecord.h"
 #include "win16/kernel.h"
@@ -22,20 +23,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// Exposes the scan and pins the clock to a minute that no job waits for.
-class CBenchFrame : public CMainFrame {
-  public:
-    void Scan() { OnTimer(kScanTimer); }
-
-  protected:
-    std::tm CurrentTime() override {
-        std::tm now{};
-        now.tm_year = 126, now.tm_mon = 11, now.tm_mday = 21, now.tm_hour = 12, now.tm_min = 29;
-        now.tm_wday = 1;
-        return now;
-    }
-};
 
 void FillWaiting(JOBRECORD& record) {
     korva2::FillNewRecord(&record);

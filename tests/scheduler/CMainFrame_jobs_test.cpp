@@ -1,6 +1,8 @@
 // Record blocks that cannot be had: the job is reported and skipped, the lists stay paired; a
 // broken job file at the automatic start.
+#include "local_clock.h"
 #include "scheduler_support.h"
+#include "timed_frame.h"
 #include "afx.h"
 #include "scheduler/CMainFrame.h"
 #include "store/jobrecord.h"
@@ -152,6 +154,47 @@ TEST_F(RecordBlockTest, TheScanReadsTheClockOnceForAllWaitingJobs) {
     EXPECT_EQ(frame.m_pTimeGlobal->GetSize(), 3) << "none of them was due";
     for (int i = 0; i < frame.m_pTimeGlobal->GetSize(); ++i)
         GlobalFree(frame.m_pTimeGlobal->GetAt(i));
+}
+
+// A start that lets the user change another waiting job (its box runs the message loop): the
+// rest of the scan reads that job as it is now, not as it was when the scan began.
+class EditingFrame : public RepeatFrame {
+  public:
+    HGLOBAL edited = 0;
+    testsupport::Start becomes{};
+
+    BOOL StartProgramJob(HGLOBAL hJob) override {
+        if (edited && hJob != edited) {
+            JOBRECORD record = schedtest::RecordOf(edited);
+            testsupport::SetStart(record, 0, becomes);
+            std::memcpy(GlobalLock(edited), &record, JOBRECORD_SIZE);
+            GlobalUnlock(edited);
+        }
+        return RepeatFrame::StartProgramJob(hJob);
+    }
+};
+
+TEST_F(RecordBlockTest, AJobChangedByAnEarlierStartOfTheScanIsReadAnew) {
+    const testsupport::Start due{START_DAILY, 0, 0, 12, 30, 0};
+    const testsupport::Start later{START_DAILY, 0, 0, 13, 0, 0};
+    const struct {
+        testsupport::Start before, after;
+        bool starts;
+    } cases[] = {
+        {later, due, true},  // came due while the first job started
+        {due, later, false}, // no longer due
+    };
+    for (const auto& c : cases) {
+        EditingFrame frame;
+        const HGLOBAL first = frame.Wait(TimedJob(JOB_PROGRAM, {due}, "first"));
+        frame.edited = frame.Wait(TimedJob(JOB_PROGRAM, {c.before}, "second"));
+        frame.becomes = c.after;
+        frame.Tick(Clock(2026, 12, 21, 12, 30, 2));
+        std::vector<HGLOBAL> expected{first};
+        if (c.starts)
+            expected.push_back(frame.edited);
+        EXPECT_EQ(frame.programs, expected) << c.starts;
+    }
 }
 
 } // namespace

@@ -107,6 +107,39 @@ TEST(GlobalMemory, BadHandlesFailWithoutHarm) {
     }
 }
 
+// Many blocks locked in one go are each locked as GlobalLock locks it, and let go again.
+TEST(GlobalMemory, BlocksLockedTogetherAreEachLockedOnce) {
+    const HGLOBAL shared = GlobalAlloc(kShared, 917);
+    const HGLOBAL own = GlobalAlloc(GHND, 33);
+    const HGLOBAL empty = GlobalAlloc(kShared, 0);
+    const HGLOBAL freed = GlobalAlloc(kShared, 12);
+    ASSERT_EQ(GlobalFree(freed), 0);
+    Put(shared, "shared");
+    Put(own, "own");
+    const HGLOBAL mems[] = {shared, 0, own, freed, empty};
+    void* addresses[5];
+    DWORD sizes[5];
+    GlobalLockBlocks(mems, 5, addresses, sizes);
+    EXPECT_STREQ(static_cast<const char*>(addresses[0]), "shared");
+    EXPECT_STREQ(static_cast<const char*>(addresses[2]), "own");
+    EXPECT_NE(addresses[4], nullptr); // a zero-size block locks, with nothing to read
+    EXPECT_EQ(addresses[1], nullptr);
+    EXPECT_EQ(addresses[3], nullptr);
+    const DWORD expected[] = {917, 0, 33, 0, 0};
+    for (int i : {0, 2, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sizes[i], expected[i]);
+        EXPECT_EQ(GlobalLock(mems[i]), addresses[i]);
+        EXPECT_TRUE(GlobalUnlock(mems[i])); // still held by the batch
+    }
+    GlobalUnlockBlocks(mems, 5, addresses);
+    for (int i : {0, 2, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(GlobalUnlock(mems[i])); // not locked at all
+        EXPECT_EQ(GlobalFree(mems[i]), 0);
+    }
+}
+
 TEST(GlobalMemory, HandlesAreNonzeroAndUnique) {
     std::set<HGLOBAL> seen;
     std::vector<HGLOBAL> blocks;
@@ -309,6 +342,26 @@ TEST(GlobalMemoryProcesses, BlockFreedElsewhereNoLongerLocks) {
     EXPECT_EQ(GlobalSize(mem), 0u);
     EXPECT_EQ(GlobalFree(mem), mem);
     EXPECT_NE(gmem::Run({kPeer, "free", Hex(mem)}), 0); // and not twice
+}
+
+TEST(GlobalMemoryProcesses, BlocksLockedTogetherSeeWhatOthersFreedAndResized) {
+    const HGLOBAL gone = GlobalAlloc(kShared, 917);
+    const HGLOBAL grown = GlobalAlloc(kShared, 917);
+    Put(gone, "mapped here");
+    Put(grown, "old");
+    ASSERT_EQ(gmem::Run({kPeer, "free", Hex(gone)}), 0);
+    ASSERT_EQ(gmem::Run({kPeer, "realloc", Hex(grown), "3000", "new"}), 0);
+    const HGLOBAL mems[] = {gone, grown};
+    void* addresses[2];
+    DWORD sizes[2];
+    GlobalLockBlocks(mems, 2, addresses, sizes);
+    EXPECT_EQ(addresses[0], nullptr);
+    ASSERT_NE(addresses[1], nullptr);
+    EXPECT_STREQ(static_cast<const char*>(addresses[1]), "new");
+    EXPECT_EQ(sizes[1], 3000u);
+    GlobalUnlockBlocks(mems, 2, addresses);
+    EXPECT_FALSE(GlobalUnlock(grown));
+    EXPECT_EQ(GlobalFree(grown), 0);
 }
 
 TEST(GlobalMemoryProcesses, BlockReallocatedElsewhereShowsItsNewSize) {

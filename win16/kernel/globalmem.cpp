@@ -60,6 +60,8 @@ class GlobalHeap {
     HGLOBAL ReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
     void* Lock(HGLOBAL mem);
     BOOL Unlock(HGLOBAL mem);
+    void LockMany(const HGLOBAL* mems, int count, void** addresses, DWORD* sizes);
+    void UnlockMany(const HGLOBAL* mems, int count, void* const* addresses);
     HGLOBAL Free(HGLOBAL mem);
     DWORD Size(HGLOBAL mem);
     void Sweep();
@@ -74,6 +76,8 @@ class GlobalHeap {
     bool Adopt(int fd, CachedBlock& block, uint64_t generation);
     void Forget(HGLOBAL mem);
     void Drop(CachedBlock& block);
+    void* LockHeld(HGLOBAL mem, uint64_t generation, DWORD* size);
+    BOOL UnlockHeld(HGLOBAL mem);
 
     std::mutex m_mutex;
     std::string m_folder;
@@ -278,7 +282,11 @@ void* GlobalHeap::Lock(HGLOBAL mem) {
     if (mem == 0)
         return nullptr;
     std::lock_guard guard(m_mutex);
-    const uint64_t generation = Generation();
+    return LockHeld(mem, Generation(), nullptr);
+}
+
+// Lock with the mutex held; the size is the block's as just seen.
+void* GlobalHeap::LockHeld(HGLOBAL mem, uint64_t generation, DWORD* size) {
     CachedBlock& block = m_cache[mem];
     if (block.checkedAt != generation && !Refresh(mem, block, generation)) {
         if (block.lockCount == 0)
@@ -286,11 +294,17 @@ void* GlobalHeap::Lock(HGLOBAL mem) {
         return nullptr;
     }
     ++block.lockCount;
+    if (size)
+        *size = static_cast<DWORD>(block.size);
     return block.current.address ? block.current.address : &g_emptyBlock;
 }
 
 BOOL GlobalHeap::Unlock(HGLOBAL mem) {
     std::lock_guard guard(m_mutex);
+    return UnlockHeld(mem);
+}
+
+BOOL GlobalHeap::UnlockHeld(HGLOBAL mem) {
     auto it = m_cache.find(mem);
     if (it == m_cache.end() || it->second.lockCount == 0)
         return FALSE;
@@ -303,6 +317,36 @@ BOOL GlobalHeap::Unlock(HGLOBAL mem) {
     if (block.checkedAt == UINT64_MAX && !block.current.address)
         m_cache.erase(it); // the block went away while locked
     return FALSE;
+}
+
+// One hold of the mutex and one look at the desktop's counter for all the shareable blocks;
+// the process's own go to their heap one by one.
+void GlobalHeap::LockMany(const HGLOBAL* mems, int count, void** addresses, DWORD* sizes) {
+    std::lock_guard guard(m_mutex);
+    const uint64_t generation = Generation();
+    for (int i = 0; i < count; ++i) {
+        const HGLOBAL mem = mems[i];
+        sizes[i] = 0;
+        if (win16::kernel::IsPrivateHandle(mem)) {
+            addresses[i] = win16::kernel::PrivateLock(mem);
+            if (addresses[i])
+                sizes[i] = win16::kernel::PrivateSize(mem);
+        } else {
+            addresses[i] = mem ? LockHeld(mem, generation, &sizes[i]) : nullptr;
+        }
+    }
+}
+
+void GlobalHeap::UnlockMany(const HGLOBAL* mems, int count, void* const* addresses) {
+    std::lock_guard guard(m_mutex);
+    for (int i = 0; i < count; ++i) {
+        if (!addresses[i])
+            continue;
+        if (win16::kernel::IsPrivateHandle(mems[i]))
+            win16::kernel::PrivateUnlock(mems[i]);
+        else
+            UnlockHeld(mems[i]);
+    }
 }
 
 HGLOBAL GlobalHeap::Free(HGLOBAL mem) {
@@ -386,6 +430,16 @@ BOOL GlobalUnlock(HGLOBAL mem) {
     if (win16::kernel::IsPrivateHandle(mem))
         return win16::kernel::PrivateUnlock(mem);
     return GlobalHeap::Instance().Unlock(mem);
+}
+
+// ---- GlobalLockBlocks: many blocks locked at once, each with its size ----
+void GlobalLockBlocks(const HGLOBAL* mems, int count, void** addresses, DWORD* sizes) {
+    GlobalHeap::Instance().LockMany(mems, count, addresses, sizes);
+}
+
+// ---- GlobalUnlockBlocks: the blocks GlobalLockBlocks locked ----
+void GlobalUnlockBlocks(const HGLOBAL* mems, int count, void* const* addresses) {
+    GlobalHeap::Instance().UnlockMany(mems, count, addresses);
 }
 
 // ---- GlobalFree: 0 on success, the handle on failure ----

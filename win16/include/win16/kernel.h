@@ -23,6 +23,11 @@ WINAPI_EXPORT void* GlobalLock(HGLOBAL mem);
 WINAPI_EXPORT BOOL GlobalUnlock(HGLOBAL mem);
 WINAPI_EXPORT HGLOBAL GlobalFree(HGLOBAL mem);
 WINAPI_EXPORT DWORD GlobalSize(HGLOBAL mem);
+// Korvan's own: count blocks locked in one go, for a caller that reads many at once. Each
+// addresses[i] is what GlobalLock gives (NULL where it fails) and sizes[i] the block's size;
+// GlobalUnlockBlocks unlocks those with an address.
+WINAPI_EXPORT void GlobalLockBlocks(const HGLOBAL* mems, int count, void** addresses, DWORD* sizes);
+WINAPI_EXPORT void GlobalUnlockBlocks(const HGLOBAL* mems, int count, void* const* addresses);
 
 // ---- Private profiles --------------------------------------------------------------------
 WINAPI_EXPORT int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
