@@ -29,8 +29,8 @@ HGLOBAL NewDataFolderBlock() {
     const std::optional<FolderIdentity> folder = ThisFolder();
     if (!folder)
         return 0;
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE,
-                                      sizeof(FolderIdentity));
+    const HGLOBAL block =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, sizeof(FolderIdentity));
     void* p = block ? GlobalLock(block) : nullptr;
     if (!p) {
         if (block)
