@@ -115,15 +115,7 @@ class AdoptTest : public testing::Test {
         EXPECT_TRUE(programs_.Exited(pid));
         return running;
     }
-    std::vector<WORD> List(HWND main, UINT message) {
-        std::vector<WORD> out;
-        for (WPARAM i = 0;; ++i) {
-            const WORD entry = WORD(SendMessage(main, message, i, 0));
-            if (!entry)
-                return out;
-            out.push_back(entry);
-        }
-    }
+    std::vector<WORD> List(HWND main, UINT message) { return ListByIndex(main, message); }
     static std::set<WORD> Sorted(const std::vector<WORD>& list) {
         return {list.begin(), list.end()};
     }
