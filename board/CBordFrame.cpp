@@ -41,6 +41,8 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KOR_STOPBOARD:
         OnStop();
         return 1;
+    case WM_KOR_ADOPTBOARD:
+        return OnAdoptQuery(HGLOBAL(wParam));
     case WM_KOR_EDITED:
         // As the board's own edit does: an edited speed counts from now, not from the next show.
         Invalidate(TRUE);

@@ -71,6 +71,10 @@ class CBordFrame : public CFrameWnd {
     virtual void PrintZoom(const JOBRECORD& record);
     virtual LRESULT NotifyMain(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // A scheduler's question at its start: the record when this board shows a job of the data
+    // folder that hFolder names, else 0.
+    LRESULT OnAdoptQuery(HGLOBAL hFolder);
+
     // Ends the board: timer off, its line in the history, the end notice unless handed over,
     // window destroyed.
     void CloseBoard(korva2::HistoryEvent why = korva2::HistoryEvent::EndUser);

@@ -48,6 +48,13 @@ enum : UINT {
     // lParam: 0. Result the due minute as minutes since 1970-01-01 00:00 UTC, 0 when the job
     // is not snoozed.
     WM_KOR_SNOOZEDUE = WM_USER + 131,
+    // Scheduler -> every board on the desktop, at the scheduler's start before its automatic
+    // start: whether the board, left by a scheduler that ended without stopping it, shows a
+    // job of this data folder. wParam: a shareable block of the sender, which keeps and frees
+    // it, naming the folder (common/DataFolder.h); lParam: 0. Result the board's record when
+    // it shows one of that folder, which the scheduler then lists as if just started, 0 when
+    // not.
+    WM_KOR_ADOPTBOARD = WM_USER + 140,
     // Board -> itself at its start: show the job. wParam: the record handle; lParam: 0.
     WM_KOR_SHOWJOB = WM_USER + 200,
 };

@@ -53,7 +53,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* pCreate) {
     // 3. The system menu with the bar's items.
     BuildSystemMenu();
     // 4. Automatic start: boards and programs appear while only the start-up window shows.
-    StartAutomaticJobs();
+    StartAutomaticJobsBesideLeftBoards();
     // 5. The buttons; the scheduler does not go on without them.
     if (!CreateButtons()) {
         ::MessageBox(m_hWnd, SJ("ﾎﾞﾀﾝﾀﾞｲｱﾛｸﾞの作成に失敗しました。"), SJ("エラー"),

@@ -85,6 +85,9 @@ class CMainFrame : public CFrameWnd {
     void DispatchJob(HGLOBAL hJob);
     // Reads the job file and dispatches every job marked for the automatic start.
     void StartAutomaticJobs();
+    // The automatic start after the boards of this data folder that an earlier run left
+    // (it was killed) are taken over: their jobs are not started a second time.
+    void StartAutomaticJobsBesideLeftBoards();
     // The job book, run modally; the boards' notices reach it while it is open.
     void OpenJobBook();
     // When a job put off from its board shows again (0: the waiting job is no such job).
@@ -178,6 +181,19 @@ class CMainFrame : public CFrameWnd {
     // A waiting record leaves the list: its hold and its links go.
     void ForgetWaitingJob(HGLOBAL hJob);
     std::map<HGLOBAL, HGLOBAL> m_waitingOfShown;
+    // Boards left running by an earlier run of this data folder, listed as shown jobs; what
+    // names their jobs is kept for the automatic start that follows.
+    void AdoptLeftBoards();
+    // One job of the automatic start: not again while an adopted board shows it, and a job
+    // with start times waits beside that board as beside a board of its own.
+    void StartUnlessShown(const JOBRECORD& record);
+    // The adopted board's record that shows the job of record, each taken once (0: none).
+    HGLOBAL TakeAdoptedBoardOf(const JOBRECORD& record);
+    struct AdoptedJob {
+        HGLOBAL shown;
+        JOBRECORD record;
+    };
+    std::vector<AdoptedJob> m_adoptedJobs;
     // A new shareable block with the record of hJob (0 when none can be had).
     static HGLOBAL CopyJob(HGLOBAL hJob);
     static bool CopyRecordInto(HGLOBAL hSource, HGLOBAL hTarget);

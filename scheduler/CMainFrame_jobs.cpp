@@ -49,7 +49,7 @@ void CMainFrame::StartAutomaticJobs() {
         if (record.AutoStart != 1)
             continue;
         const int before = m_pTimeGlobal->GetSize();
-        StartJobFromRecord(record);
+        StartUnlessShown(record);
         for (int i = before; i < m_pTimeGlobal->GetSize(); ++i)
             waiting.push_back(m_pTimeGlobal->GetAt(i));
         // The boards started so far wait for the answer to their notice: answered between

@@ -122,15 +122,7 @@ class KormainTest : public testing::Test {
     }
     static HGLOBAL RecordOf(const std::string& line) { return HGLOBAL(Field(line, 1)); }
     static HWND WindowOf(const std::string& line) { return HWND(Field(line, 2)); }
-    std::vector<WORD> List(HWND main, UINT message) {
-        std::vector<WORD> out;
-        for (WPARAM i = 0;; ++i) {
-            const WORD entry = WORD(SendMessage(main, message, i, 0));
-            if (!entry)
-                return out;
-            out.push_back(entry);
-        }
-    }
+    std::vector<WORD> List(HWND main, UINT message) { return ListByIndex(main, message); }
 
     // Of two shown jobs, the board that announced ("started" line) and the record of the one
     // that holds its announcement back.

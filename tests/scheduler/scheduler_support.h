@@ -30,6 +30,17 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 using testsupport::MessageBoxLog;
 using testsupport::WaitUntil;
 
+// One of the scheduler's lists by index (the job book's messages for them), up to the first 0.
+inline std::vector<WORD> ListByIndex(HWND main, UINT message) {
+    std::vector<WORD> out;
+    for (WPARAM i = 0;; ++i) {
+        const WORD entry = WORD(SendMessage(main, message, i, 0));
+        if (!entry)
+            return out;
+        out.push_back(entry);
+    }
+}
+
 // The scheduler's window once its creation is over. Sends are answered during the automatic
 // start already (between the jobs it starts); the window is shown only after it.
 inline HWND FindCreated() {
