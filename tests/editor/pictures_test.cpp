@@ -1,5 +1,5 @@
 // The library's own pictures are found through its module handle, as the option editor asks.
-#include "korva2.h"
+#include "optioneditor.h"
 
 #include "win16/gdi.h"
 #include "win16/kernel.h"
@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 TEST(LibraryPictures, LoadThroughTheLibrarysModuleHandle) {
-    ASSERT_EQ(SETDUMPMODE(0), 0); // the library is loaded and in use
+    auto* volatile editor = &_SHOWOPTIONDIALOG; // the editor's library is loaded and in use
+    ASSERT_NE(editor, nullptr);
     const HINSTANCE library = GetModuleHandle("KORVA2");
     ASSERT_NE(library, 0);
     for (int id : {109, 110, 111, 112, 113}) {

@@ -498,7 +498,7 @@ TEST_F(KormainTest, SwitchingTo3DWithoutItsLibrarySaysSoAndGoesOn) {
     SETPROFILE3D(0);
     const fs::path libs = fs::current_path() / "libs";
     fs::create_directory(libs);
-    for (const char* name : {"libwin16.so", "libkorva2.so"})
+    for (const char* name : {"libwin16core.so", "libwin16.so", "libkorva2store.so", "libkorva2.so"})
         fs::copy_file(fs::path(LIB_DIR) / name, libs / name);
     setenv("LD_LIBRARY_PATH", libs.c_str(), 1);
     const HWND main = StartAndFind({});
@@ -524,7 +524,7 @@ TEST_F(KormainTest, ThreeDimensionalDialogsNeedTheirLibrary) {
     // The same libraries without libctl3d.so: the scheduler refuses to start.
     const fs::path libs = fs::current_path() / "libs";
     fs::create_directory(libs);
-    for (const char* name : {"libwin16.so", "libkorva2.so"})
+    for (const char* name : {"libwin16core.so", "libwin16.so", "libkorva2store.so", "libkorva2.so"})
         fs::copy_file(fs::path(LIB_DIR) / name, libs / name);
     setenv("LD_LIBRARY_PATH", libs.c_str(), 1);
     const pid_t pid = Start({});

@@ -1,6 +1,7 @@
 // Modules: the program's own module, libraries opened by DLL name, the shared folder.
 #include "win16/kernel.h"
 #include "win16/program.h"
+#include "win16/user.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST(ModuleTest, LoadFailuresGiveTheOriginalCodes) {
 }
 
 TEST(ModuleTest, FindsLinkedLibrariesByName) {
+    EXPECT_FALSE(IsWindow(0)); // a program using the window layer links libwin16.so
     const HMODULE win16 = GetModuleHandle("WIN16.DLL");
     ASSERT_GE(win16, 32);
     char name[PATH_MAX];

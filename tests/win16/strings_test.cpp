@@ -1,6 +1,7 @@
 // String resources: tables per module, escapes, CP932 results and safe cuts.
 #include "win16/kernel.h"
 #include "win16/program.h"
+#include "win16/user.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ TEST_F(StringsTest, UnknownModuleOrNoTableGivesNothing) {
     char buffer[16] = "x";
     EXPECT_EQ(LoadString(0x7777, 3, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
+    EXPECT_FALSE(IsWindow(0)); // a program using the window layer links libwin16.so
     const HMODULE win16 = GetModuleHandle("win16"); // no table of its own
     EXPECT_EQ(LoadString(win16, 3, buffer, sizeof buffer), 0);
 }

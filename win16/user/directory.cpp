@@ -1,6 +1,6 @@
 // The desktop's window directory: one file per window handle, claimed atomically, so that
 // every process of the desktop sees every window and a dead process leaves none behind.
-#include "user_private.h"
+#include "desktop_private.h"
 
 #include "win16/desktop.h"
 
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <sstream>
 #include <sys/file.h>
@@ -217,21 +218,19 @@ HWND ClaimHandle() {
     return 0;
 }
 
-void Publish(const Window& w) {
-    const long long z = w.z;
+void PublishEntry(const DirectoryEntry& e) {
     std::ostringstream out;
-    const QRect r = w.rect;
-    const bool visible = (w.style & WS_VISIBLE) != 0;
+    const QRect r = e.rect;
     out << ProcessToken() << "\n"
-        << OneLine(w.cls ? w.cls->name : std::string()) << "\n"
-        << OneLine(w.title) << "\n"
-        << OneLine(w.cls ? w.cls->modulePath : std::string()) << "\n"
-        << std::hex << w.style << std::dec << "\n"
+        << OneLine(e.className) << "\n"
+        << OneLine(e.title) << "\n"
+        << OneLine(e.module) << "\n"
+        << std::hex << e.style << std::dec << "\n"
         << r.x() << " " << r.y() << " " << r.width() << " " << r.height() << "\n"
-        << (visible ? 1 : 0) << " " << std::hex << w.parent << std::dec << "\n"
-        << z << "\n";
+        << (e.visible ? 1 : 0) << " " << std::hex << e.parent << std::dec << "\n"
+        << e.zStamp << "\n";
     const std::string text = out.str();
-    const std::string path = EntryPath(w.handle);
+    const std::string path = EntryPath(e.handle);
     const std::string temporary = WindowsDir() + "/." + ProcessToken() + ".tmp";
     FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f)

@@ -1,6 +1,6 @@
 // Messages between the processes of a desktop: each process listens on a socket in the
 // desktop directory; a sender waits for the answer while it serves what others send to it.
-#include "user_private.h"
+#include "desktop_private.h"
 
 #include "win16/desktop.h"
 #include "win16/ipc.h"
@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <fcntl.h>
 #include <poll.h>
@@ -61,6 +63,7 @@ QSocketNotifier* g_listenNotifier = nullptr;
 std::vector<std::shared_ptr<Incoming>> g_incoming;
 std::map<std::string, Outgoing> g_outgoing;
 int g_serving = 0;
+LocalWindows g_local;
 
 // Processes whose answer did not come within the limit, or that are stopped: later sends to
 // them give up at once, so that each costs a caller one wait at most, until they are heard
@@ -138,21 +141,18 @@ bool ServeOne(const std::shared_ptr<Incoming>& in) {
         return false;
     }
     Heard(in->pid);
-    LPARAM lParam = f.lParam;
     if (f.kind == kPost) {
-        if (Window* w = Find(f.window); w && AcceptFromPeer(*w, f.message, &lParam))
-            Enqueue(MSG{f.window, f.message, f.wParam, lParam, GetTickCount(), {0, 0}});
+        if (g_local.postFromPeer)
+            g_local.postFromPeer(f.window, f.message, f.wParam, f.lParam);
         return true;
     }
     if (f.kind != kSend)
         return true;
     ++in->busy;
     ++g_serving;
-    int32_t result = 0;
-    if (f.message == kClipboardHandOver)
-        result = int32_t(TakeHandedClipboard(f.wParam, lParam));
-    else if (Window* w = Find(f.window); w && AcceptFromPeer(*w, f.message, &lParam))
-        result = int32_t(CallProc(*w, f.message, f.wParam, lParam));
+    const int32_t result =
+        g_local.sendFromPeer ? int32_t(g_local.sendFromPeer(f.window, f.message, f.wParam, f.lParam))
+                             : 0;
     --g_serving;
     --in->busy;
     Frame reply{kReply, f.seq, f.window, f.message, 0, 0, 0, result};
@@ -263,39 +263,19 @@ bool SendFrame(const std::string& token, const Frame& f, bool* queued) {
 
 } // namespace
 
-bool AcceptFromPeer(const Window& w, UINT message, LPARAM* lParam) {
-    switch (message) {
-    case WM_CREATE:
-    case WM_NCCREATE:
-    case WM_SETTEXT:
-    case WM_GETTEXT:
-    case WM_GETMINMAXINFO:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_COMPAREITEM:
-    case WM_WINDOWPOSCHANGING:
-    case WM_WINDOWPOSCHANGED:
-    case WM_NCCALCSIZE:
-    case WM_INITDIALOG:
-        qCDebug(lcUserIpc) << "refused a message with a pointer from another process" << message;
-        return false;
-    case WM_TIMER:
-        *lParam = 0;
-        return true;
-    }
-    // The controls' own messages carry pointers too; a program's private ones do not.
-    if (w.cls->builtIn && message >= WM_USER) {
-        qCDebug(lcUserIpc) << "refused a control message from another process" << message;
-        return false;
-    }
-    return true;
+void InstallLocalWindows(const LocalWindows& local) {
+    g_local = local;
+}
+
+const LocalWindows& Local() {
+    return g_local;
 }
 
 void StartListening() {
     if (g_listener >= 0)
         return;
-    EnsureApplication();
+    if (g_local.ensureApplication)
+        g_local.ensureApplication();
     const std::string path = SocketPath(ProcessToken());
     sockaddr_un address;
     if (!FillAddress(path, &address))

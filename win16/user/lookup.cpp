@@ -6,20 +6,6 @@
 namespace win16::user {
 namespace {
 
-bool SameName(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 HWND DeepestChild(HWND h, QPoint screen) {
     const Window* w = Find(h);
@@ -131,20 +117,3 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
     return parent;
 }
 
-// ---- FindWindow: a top-level window of any process of the desktop ----
-HWND FindWindow(LPCSTR className, LPCSTR windowName) {
-    if (className && IS_INTRESOURCE(className))
-        return 0;
-    for (HWND h : TopLevelWindows()) {
-        const Window* w = Find(h);
-        if ((!className || SameName(w->cls->name, className)) &&
-            (!windowName || w->title == windowName))
-            return h;
-    }
-    for (const DirectoryEntry& e : LiveEntries())
-        if (e.owner != ProcessToken() && e.parent == 0 &&
-            (!className || SameName(e.className, className)) &&
-            (!windowName || e.title == windowName))
-            return e.handle;
-    return 0;
-}

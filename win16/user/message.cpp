@@ -19,9 +19,6 @@
 #include <time.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcUser, "win16.user")
-Q_LOGGING_CATEGORY(lcUserMsg, "win16.user.message")
-Q_LOGGING_CATEGORY(lcUserIpc, "win16.user.ipc")
 
 namespace win16::user {
 
@@ -240,32 +237,6 @@ void ForgetTimer(HWND window, UINT id) {
 } // namespace win16::user
 
 using namespace win16::user;
-
-// ---- SendMessage: a direct call in this process, a synchronous request to another ----
-LRESULT SendMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (Window* w = Find(h))
-        return CallProc(*w, message, wParam, lParam);
-    DirectoryEntry e;
-    if (!LookUp(h, &e)) {
-        qCDebug(lcUserMsg) << "SendMessage to no window:" << Qt::hex << h << message;
-        return 0;
-    }
-    bool delivered = false;
-    return SendRemote(e, message, wParam, lParam, &delivered);
-}
-
-// ---- PostMessage ----
-BOOL PostMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (h == 0 || Find(h)) {
-        Enqueue(MSG{h, message, wParam, lParam, GetTickCount(), {0, 0}});
-        return TRUE;
-    }
-    DirectoryEntry e;
-    if (LookUp(h, &e) && PostRemote(e, message, wParam, lParam))
-        return TRUE;
-    qCDebug(lcUserMsg) << "PostMessage to no window:" << Qt::hex << h << message;
-    return FALSE;
-}
 
 // ---- CallWindowProc ----
 LRESULT CallWindowProc(WNDPROC proc, HWND h, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 // desktop's window directory, cross-process delivery, the frame widgets and the GDI bridge.
 #pragma once
 
+#include "desktop_private.h"
 #include "win16/surface.h"
 #include "win16/user.h"
 
@@ -19,10 +20,6 @@
 
 class QPainter;
 class QWidget;
-
-Q_DECLARE_LOGGING_CATEGORY(lcUser)
-Q_DECLARE_LOGGING_CATEGORY(lcUserMsg)
-Q_DECLARE_LOGGING_CATEGORY(lcUserIpc)
 
 namespace win16::user {
 
@@ -95,34 +92,14 @@ struct NonClient {
 NonClient NonClientOf(DWORD style, DWORD exStyle);
 QRect ClientRectIn(const Window& w); // the client area inside the outer rectangle
 QPoint ClientOriginOnScreen(const Window& w);
-constexpr HWND kDesktopWindow = 0x0001;
 // ---- geometry.cpp ----
 void SetMinimized(HWND window, bool minimized); // changes the form, sends WM_SIZE, no showing
 void ApplyRect(HWND window, const QRect& rect, bool fromScreen); // moves, sizes, notifies
 QRect IconRect(HWND window); // where a minimized window's icon lies on the screen
 QRect ScreenRect();
 
-// ---- directory.cpp: the windows of the whole desktop ----
-struct DirectoryEntry {
-    HWND handle = 0;
-    std::string owner; // process token
-    std::string className;
-    std::string title;
-    std::string module; // path of the module that registered the class
-    DWORD style = 0;
-    HWND parent = 0;
-    QRect rect;
-    bool visible = false;
-    long long zStamp = 0;
-};
-const std::string& ProcessToken();
-HWND ClaimHandle(); // a fresh handle, unique on the desktop
+// ---- directory.cpp, window.cpp: the windows of the whole desktop ----
 void Publish(const Window& w);
-void Unpublish(HWND handle);
-// A window of another live process; drops the entry when its process is gone.
-bool LookUp(HWND handle, DirectoryEntry* entry);
-std::vector<DirectoryEntry> LiveEntries();
-bool ProcessAlive(const std::string& token);
 void PublishClass(const WindowClass& cls);
 std::shared_ptr<WindowClass> AdoptClass(const std::string& name);
 
@@ -135,16 +112,10 @@ void DropMessagesFor(HWND handle);
 void EnqueueTimer(HWND window, UINT id, TIMERPROC proc);
 void ForgetTimer(HWND window, UINT id); // drops a WM_TIMER that waits
 
-// ---- ipc.cpp: messages to other processes ----
-LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam,
-                   bool* delivered);
-bool PostRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam);
-void StartListening();
+// ---- peer.cpp: messages from other processes ----
 // Whether a message from another process may reach w; pointers do not cross processes, so
 // messages whose lParam points into memory are refused (a timer's procedure is dropped).
 bool AcceptFromPeer(const Window& w, UINT message, LPARAM* lParam);
-int SendDepth(); // sends from other processes being served now
-bool RemoteSendWaiting(); // a peer has connected or sent, and nothing has served it yet
 
 // ---- clipboard.cpp: the text copied outlives the process that copied it ----
 // Between processes, to any window: wParam a shareable block with the text, lParam the
