@@ -80,6 +80,18 @@ TEST(Korjob, ListsEveryRecordOfALibraryFile) {
                      "2\tmessage\ttimer,signal\t[時間] --/-- -- 12:00\tLunch\n");
 }
 
+// A short command must not pay for the window system's libraries as it starts.
+TEST(Korjob, LoadsQtCoreButNoWindowSystemLibrary) {
+    setenv("LD_TRACE_LOADED_OBJECTS", "1", 1); // the loader lists what it maps and stops
+    const testsupport::KorjobResult r = testsupport::RunCaught({std::string(BIN_DIR) + "/korjob"});
+    unsetenv("LD_TRACE_LOADED_OBJECTS");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("libQt6Core"), std::string::npos) << r.out;
+    for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libwin16.so",
+                                "libkorva2.so", "libGL", "libfontconfig", "libxcb"})
+        EXPECT_EQ(r.out.find(library), std::string::npos) << library << "\n" << r.out;
+}
+
 TEST(Korjob, ShowsEveryField) {
     SaveJobs();
     const Result r = Korjob({"show", "1", "KOR2JOB.DAT"});

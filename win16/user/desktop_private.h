@@ -33,7 +33,7 @@ struct DirectoryEntry {
     long long zStamp = 0;
 };
 const std::string& ProcessToken();
-HWND ClaimHandle(); // a fresh handle, unique on the desktop
+HWND ClaimHandle();                         // a fresh handle, unique on the desktop
 void PublishEntry(const DirectoryEntry& e); // e.owner is this process
 void Unpublish(HWND handle);
 // A window of another live process; drops the entry when its process is gone.
@@ -62,7 +62,7 @@ LRESULT SendRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPA
                    bool* delivered);
 bool PostRemote(const DirectoryEntry& entry, UINT message, WPARAM wParam, LPARAM lParam);
 void StartListening();
-int SendDepth(); // sends from other processes being served now
+int SendDepth();          // sends from other processes being served now
 bool RemoteSendWaiting(); // a peer has connected or sent, and nothing has served it yet
 
 } // namespace win16::user

@@ -151,8 +151,9 @@ bool ServeOne(const std::shared_ptr<Incoming>& in) {
     ++in->busy;
     ++g_serving;
     const int32_t result =
-        g_local.sendFromPeer ? int32_t(g_local.sendFromPeer(f.window, f.message, f.wParam, f.lParam))
-                             : 0;
+        g_local.sendFromPeer
+            ? int32_t(g_local.sendFromPeer(f.window, f.message, f.wParam, f.lParam))
+            : 0;
     --g_serving;
     --in->busy;
     Frame reply{kReply, f.seq, f.window, f.message, 0, 0, 0, result};

@@ -1,11 +1,10 @@
-// Finding windows on the desktop by point or by name, and the system metrics.
+// Finding windows on the desktop by point, and the system metrics (by name: remote.cpp).
 #include "user_private.h"
 
 #include <cstring>
 
 namespace win16::user {
 namespace {
-
 
 HWND DeepestChild(HWND h, QPoint screen) {
     const Window* w = Find(h);
@@ -116,4 +115,3 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
             return c;
     return parent;
 }
-

@@ -19,7 +19,6 @@
 #include <time.h>
 #include <unistd.h>
 
-
 namespace win16::user {
 
 // frame.cpp: what the default procedure asks of the frame.

@@ -75,16 +75,16 @@ namespace {
 
 // Installed as the library loads, before any program code can send or post.
 const bool g_installed = [] {
-        LocalWindows local;
-        local.findTopLevel = FindTopLevel;
-        local.owns = Owns;
-        local.send = SendLocal;
-        local.post = PostLocal;
-        local.sendFromPeer = SendFromPeer;
-        local.postFromPeer = PostFromPeer;
-        local.ensureApplication = EnsureApplication;
-        InstallLocalWindows(local);
-        return true;
+    LocalWindows local;
+    local.findTopLevel = FindTopLevel;
+    local.owns = Owns;
+    local.send = SendLocal;
+    local.post = PostLocal;
+    local.sendFromPeer = SendFromPeer;
+    local.postFromPeer = PostFromPeer;
+    local.ensureApplication = EnsureApplication;
+    InstallLocalWindows(local);
+    return true;
 }();
 
 } // namespace
