@@ -31,15 +31,7 @@ std::string Trimmed(const char* text) {
 
 // Digits only: a sign, a fraction or a unit is not a number of minutes.
 std::optional<int> WholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > size_t(kNumberDigits))
-        return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return korva2::ParseDigits(text, kNumberDigits);
 }
 
 UINT Check(int16_t setting) {

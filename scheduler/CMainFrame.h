@@ -210,6 +210,9 @@ class CMainFrame : public CFrameWnd {
     void RemoveTrayIcon(bool keepBarInReach);
     std::string TrayTip();
     HMENU m_hTrayMenu = 0; // the tray menu while the icon stands
+    // What the tip was last worked out from: its minute and the waiting jobs then.
+    long m_tipMinute = -1;
+    std::vector<HGLOBAL> m_tipJobs;
 
     // The local time of the scan under way: the clock is read once for all waiting jobs.
     std::tm m_scanTime{};

@@ -1,6 +1,7 @@
 // CMainFrame: jobs that missed their minute while no scan ran, the last scan's minute, history.
 #include "scheduler/CMainFrame.h"
 
+#include "common/AppTitle.h"
 #include "scheduler/LateStart.h"
 #include "scheduler/TimeMatch.h"
 #include "store/jobextension.h"
@@ -70,6 +71,8 @@ bool CMainFrame::StartDueJob(HGLOBAL hJob, std::time_t lateMinute) {
     } restore{m_lateMinute, wasLate};
 
     bool once = false;
+    int16_t recordNo = JOB_RECORD_NEW;
+    bool saved = false;
     {
         const korva2::RecordLock record(hJob);
         once = record && korva2::JobExtension::Read(*record).once;
@@ -77,6 +80,8 @@ bool CMainFrame::StartDueJob(HGLOBAL hJob, std::time_t lateMinute) {
             // Its time came once: it neither waits on nor comes back at the next start.
             record->TimerFlag = 0;
             record->AutoStart = 0;
+            recordNo = record->RecordNo;
+            saved = record->SaveFlag != 0;
         }
     }
     if (once) {
@@ -84,7 +89,12 @@ bool CMainFrame::StartDueJob(HGLOBAL hJob, std::time_t lateMinute) {
         if (index >= 0)
             m_pTimeGlobal->Remove(index);
         ForgetWaitingJob(hJob);
-        SaveJob(hJob);
+        // Only the two flags: the file may hold what others changed since the job began waiting.
+        if (saved && korva2::SaveStartFlags(kJobFileName, recordNo, 0, 0) == -2) {
+            char text[256] = {};
+            GETFILEERRORSTRING(text);
+            ::MessageBox(m_hWnd, text, common::kAppTitle, MB_OK);
+        }
         if (!ISEXECUTEMSG(hJob)) {
             RunProgramJob(hJob, event);
             return true;

@@ -128,6 +128,15 @@ void CMainFrame::RefreshTray() {
         RemoveTrayIcon(true);
         return;
     }
+    // The next starts change with the minute or the waiting list, not with every scan.
+    std::vector<HGLOBAL> jobs;
+    for (int i = 0; i < m_pTimeGlobal->GetSize(); ++i)
+        jobs.push_back(m_pTimeGlobal->GetAt(i));
+    const long minute = MinuteOf(CurrentTime());
+    if (minute == m_tipMinute && jobs == m_tipJobs)
+        return;
+    m_tipMinute = minute;
+    m_tipJobs = std::move(jobs);
     Win16TraySetTip(m_hWnd, TrayTip().c_str());
 }
 

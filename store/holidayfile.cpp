@@ -1,5 +1,6 @@
 // The holiday list of the data folder, read over the computed days, and the cached day test.
 #include "holidays.h"
+#include "korva2.h"
 
 #include "store_private.h"
 
@@ -44,15 +45,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 std::optional<int> Number(std::string_view text) {
-    if (text.empty() || text.size() > 4)
-        return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return ParseDigits(text, 4);
 }
 
 // "YYYY/M/D" as a date that exists.

@@ -355,7 +355,12 @@ int16_t ReadRecordsLocked(const char* fileName, std::vector<JOBRECORD>& records)
 
 } // namespace detail
 
-int16_t SaveWindowSize(const char* fileName, int16_t index, int16_t width, int16_t height) {
+namespace {
+
+// Changes some fields of stored record index and writes it back with every other byte as the
+// file holds it, so that a copy's stale fields never reach the file.
+template <typename Change>
+int16_t ChangeStoredRecord(const char* fileName, int16_t index, Change change) {
     // A record never stored has no place to write to; the file is not even created for it.
     if (index < 0)
         return -1;
@@ -373,9 +378,25 @@ int16_t SaveWindowSize(const char* fileName, int16_t index, int16_t width, int16
     // Decoded as stored, without the readers' corrections: every other byte goes back as it was.
     JOBRECORD record{};
     DecodeRecord(bytes, &record);
-    record.WindowWidth = width;
-    record.WindowHeight = height;
+    change(record);
     return file.WriteRecord(record, index);
+}
+
+} // namespace
+
+int16_t SaveWindowSize(const char* fileName, int16_t index, int16_t width, int16_t height) {
+    return ChangeStoredRecord(fileName, index, [&](JOBRECORD& record) {
+        record.WindowWidth = width;
+        record.WindowHeight = height;
+    });
+}
+
+int16_t SaveStartFlags(const char* fileName, int16_t index, int16_t timerFlag,
+                       int16_t autoStart) {
+    return ChangeStoredRecord(fileName, index, [&](JOBRECORD& record) {
+        record.TimerFlag = timerFlag;
+        record.AutoStart = autoStart;
+    });
 }
 
 int16_t ReadCursor() {

@@ -40,6 +40,8 @@ WINAPI_EXPORT int16_t SETDUMPMODE(int16_t flag);
 WIN16_END_DECLS
 
 #ifdef __cplusplus
+#include <optional>
+#include <string_view>
 #include <vector>
 
 struct JOBRECORD;
@@ -48,6 +50,8 @@ namespace korva2 {
 
 // The library's decimal conversion: the value of the leading run of digits, at most 32767.
 WINAPI_EXPORT int16_t ParseDecimal(const char* text);
+// A whole text of 1 to maxDigits decimal digits and nothing else (no sign, blank or unit).
+WINAPI_EXPORT std::optional<int> ParseDigits(std::string_view text, int maxDigits);
 
 // The shared read cursor of the job file functions (the editor picks a record by index).
 WINAPI_EXPORT int16_t ReadCursor();
@@ -62,6 +66,9 @@ WINAPI_EXPORT int16_t RemoveRecord(const char* fileName, int16_t index);
 // 1 = done, -1 = no such record (index -1 or past the end), -2 = failed (GETFILEERRORSTRING).
 WINAPI_EXPORT int16_t SaveWindowSize(const char* fileName, int16_t index, int16_t width,
                                      int16_t height);
+// The same for TimerFlag and AutoStart (a job that was to start once is switched off).
+WINAPI_EXPORT int16_t SaveStartFlags(const char* fileName, int16_t index, int16_t timerFlag,
+                                     int16_t autoStart);
 
 // Section "FEEDBACK" of the profile: the mailbox after "TO:" and the signature of the about
 // box's mail templates, zero-terminated into buffer; the length is returned.

@@ -50,6 +50,18 @@ int16_t ParseDecimal(const char* text) {
     return int16_t(value);
 }
 
+std::optional<int> ParseDigits(std::string_view text, int maxDigits) {
+    if (text.empty() || text.size() > size_t(maxDigits) || maxDigits > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 } // namespace korva2
 
 using korva2::detail::RecordField;

@@ -2,6 +2,7 @@
 #include "jobtext.h"
 
 #include "jobextension.h"
+#include "korva2.h"
 #include "recordtext.h"
 
 #include "win16/codepage.h"
@@ -84,15 +85,8 @@ std::optional<std::string> FirstUnstorable(const std::string& utf8) {
 }
 
 std::optional<int> ParseNumber(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 6)
-        return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high)
+    const std::optional<int> value = korva2::ParseDigits(text, 6);
+    if (!value || *value < low || *value > high)
         return std::nullopt;
     return value;
 }

@@ -179,6 +179,8 @@ TEST_F(LateStartTest, AJobThatStartsOnceLeavesTheListWithItsTimerOffInTheJobFile
         LateFrame frame;
         const HGLOBAL job = frame.Wait(record);
         const HGLOBAL other = frame.Wait(TimedJob(JOB_PROGRAM, {kDaily0955}));
+        // A board's size saved while the job waited stays: only the start flags are written.
+        ASSERT_EQ(korva2::SaveWindowSize("KOR2JOB.DAT", 0, 321, 45), 1);
         for (const std::tm& at : c.ticks)
             frame.Tick(at);
         // The board shows the job itself: nothing of it waits to be copied again.
@@ -192,6 +194,7 @@ TEST_F(LateStartTest, AJobThatStartsOnceLeavesTheListWithItsTimerOffInTheJobFile
         EXPECT_EQ(stored[0].TimerFlag, 0) << c.what;
         EXPECT_EQ(stored[0].AutoStart, 0) << c.what << ": it does not come back at the next start";
         EXPECT_TRUE(korva2::JobExtension::Read(stored[0]).once) << c.what;
+        EXPECT_EQ(stored[0].WindowWidth, 321) << c.what << ": what others saved is kept";
         EXPECT_EQ(Events().front(), c.event) << c.what;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 HGLOBAL RecordBlock(int16_t jobType, int16_t timerFlag) {
@@ -118,3 +120,17 @@ TEST(Utilities, SetDumpModeReturnsTheFlag) {
 }
 
 } // namespace
+
+// Digits and nothing else, as the settings dialog, korjob and the holiday list read numbers.
+TEST(ParseDigits, TakesWholeRunsOfDigitsOnly) {
+    const struct {
+        const char* text;
+        int maxDigits;
+        std::optional<int> value;
+    } cases[] = {{"0", 4, 0},       {"0042", 4, 42},       {"2027", 4, 2027},
+                 {"20270", 4, {}},  {"", 4, {}},           {"-1", 4, {}},
+                 {"+1", 4, {}},     {" 1", 4, {}},         {"10分", 6, {}},
+                 {"1.5", 4, {}},    {"999999", 6, 999999}, {"1234567890", 10, {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(korva2::ParseDigits(c.text, c.maxDigits), c.value) << c.text;
+}
