@@ -227,9 +227,17 @@ class CMainFrame : public CFrameWnd {
     // A waiting job whose time came starts: late (at the minute it stands for) or on time.
     // False when its board could not start: the rest wait for the next tick.
     bool StartDueJob(HGLOBAL hJob, std::time_t lateMinute);
+    // How late a missed message and a missed program may still start, in minutes: read from
+    // the profile once for all the jobs of one pass.
+    struct LateWindows {
+        int message;
+        int program;
+        static LateWindows Read();
+    };
     // The minute between previous and now that the waiting job missed and should still start
     // for, under its window and its own rule; 0 when none.
-    std::time_t LateMinuteOf(HGLOBAL hJob, std::time_t previous, std::time_t now);
+    std::time_t LateMinuteOf(HGLOBAL hJob, std::time_t previous, std::time_t now,
+                             const LateWindows& windows);
     // The jobs the automatic start left waiting that missed a minute since the last run.
     void StartJobsMissedSinceLastRun(const std::vector<HGLOBAL>& waiting);
     // The state file names the minute of now, written when that minute is new to it.

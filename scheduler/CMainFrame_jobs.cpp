@@ -45,6 +45,7 @@ void CMainFrame::StartAutomaticJobs() {
     std::vector<HGLOBAL> waiting;
     m_dispatchEvent = korva2::HistoryEvent::StartAuto;
     int started = 0;
+    const int boardsBefore = m_pMsgGlobal->GetSize();
     for (const JOBRECORD& record : records) {
         if (record.AutoStart != 1)
             continue;
@@ -55,8 +56,11 @@ void CMainFrame::StartAutomaticJobs() {
         // The boards started so far wait for the answer to their notice: answered between
         // starts, they go on while the rest start instead of all waiting for the last. A
         // look at the queue costs far less than serving it, so it is served only when a
-        // board waits, or now and then for what else has come in.
-        if (++started % kServeEvery == 0 || (::GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE)) {
+        // board waits, or now and then for what else has come in; with no board started
+        // there is nothing to look for.
+        const bool boardsStarted = m_pMsgGlobal->GetSize() > boardsBefore;
+        if (++started % kServeEvery == 0 ||
+            (boardsStarted && (::GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE))) {
             MSG msg;
             ::PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
         }
@@ -143,13 +147,15 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     // Whole minutes passed without a scan (a sleep, a stop, a clock set forward).
     const bool skipped = previous != 0 && minute - long(previous / 60) > 1;
     FindScanCandidates();
+    const std::optional<LateWindows> windows =
+        skipped ? std::optional(LateWindows::Read()) : std::nullopt;
     int i = 0;
     while (i < m_pTimeGlobal->GetSize()) {
         const HGLOBAL hJob = m_pTimeGlobal->GetAt(i++);
         if (IsHeldThisMinute(hJob, minute) || IsShowingCopyOf(hJob) || SnoozeDueOf(hJob))
             continue;
         std::time_t late = 0;
-        if (!IsTimeMatched(hJob) && (!skipped || !(late = LateMinuteOf(hJob, previous, now))))
+        if (!IsTimeMatched(hJob) && (!windows || !(late = LateMinuteOf(hJob, previous, now, *windows))))
             continue;
         // A matching job has start times that come again: it stays waiting, held for its
         // minute before anything below can run another scan.

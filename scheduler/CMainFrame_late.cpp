@@ -42,12 +42,16 @@ void CMainFrame::NoteScan(std::time_t now, bool always) {
         m_savedMinute = minute;
 }
 
-std::time_t CMainFrame::LateMinuteOf(HGLOBAL hJob, std::time_t previous, std::time_t now) {
+CMainFrame::LateWindows CMainFrame::LateWindows::Read() {
+    return {korva2::GetLateMessageMinutes(), korva2::GetLateProgramMinutes()};
+}
+
+std::time_t CMainFrame::LateMinuteOf(HGLOBAL hJob, std::time_t previous, std::time_t now,
+                                     const LateWindows& windows) {
     const std::optional<JOBRECORD> record = RecordOf(hJob);
     if (!record)
         return 0;
-    const int window = record->JobType == JOB_MESSAGE ? korva2::GetLateMessageMinutes()
-                                                      : korva2::GetLateProgramMinutes();
+    const int window = record->JobType == JOB_MESSAGE ? windows.message : windows.program;
     const int rule = korva2::JobExtension::Read(*record).lateRule;
     const std::optional<std::time_t> late =
         scheduler::LateStartMinute(previous, now, *record, window, rule);
@@ -118,17 +122,27 @@ void CMainFrame::StartJobsMissedSinceLastRun(const std::vector<HGLOBAL>& waiting
     const std::time_t now = Now();
     // The first run of all has no minute to miss.
     if (const std::optional<std::time_t> lastRun = korva2::ReadLastScan()) {
+        const LateWindows windows = LateWindows::Read();
+        // The jobs still waiting, seen anew after every start: a box of a start, or the
+        // messages served after it, may have let a stop in.
+        std::vector<bool> stillWaiting;
+        const auto seeWaiting = [&] {
+            stillWaiting.assign(0x10000, false);
+            for (int i = 0; i < m_pTimeGlobal->GetSize(); ++i)
+                stillWaiting[m_pTimeGlobal->GetAt(i)] = true;
+        };
+        seeWaiting();
         for (const HGLOBAL hJob : waiting) {
-            // A box of an earlier start may have let a stop in.
-            if (m_pTimeGlobal->Find(hJob) < 0 || IsShowingCopyOf(hJob))
+            if (!stillWaiting[hJob] || IsShowingCopyOf(hJob))
                 continue;
-            const std::time_t late = LateMinuteOf(hJob, *lastRun, now);
+            const std::time_t late = LateMinuteOf(hJob, *lastRun, now, windows);
             if (!late)
                 continue;
             m_heldMinute[hJob] = long(late / 60);
             StartDueJob(hJob, late);
             MSG msg;
             ::PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+            seeWaiting();
         }
     }
     m_previousScan = now;

@@ -196,12 +196,14 @@ double MapAfterLaunch(pid_t pid, Clock::time_point start, const std::string& tit
     return g_watch->WaitMapOf(pid, title, &mapped, limit) ? Ms(mapped - start) : NAN;
 }
 
-// Private memory of a process: what it costs the machine beyond what it shares.
+// Private memory of a process: what it made and nobody shares, its dirty pages. Clean pages
+// of libraries count as private only while no other process maps them, so they swing with
+// what else runs on the machine (10 MiB between two runs of one scheduler) and are left out.
 double PrivateMiB(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     long kib = 0;
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
+        if (line.rfind("Private_Dirty:", 0) == 0)
             kib += std::atol(line.c_str() + 14);
     return double(kib) / 1024;
 }
@@ -299,7 +301,7 @@ void SchedulerFigures() {
             cpus.push_back(kormain.cpuMs);
             if (!std::isnan(kormain.mappedMs))
                 maps.push_back(kormain.mappedMs);
-            if (count == 10000 && !std::isnan(kormain.mappedMs)) {
+            if (count != 1000 && !std::isnan(kormain.mappedMs)) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
                 idle.push_back(PrivateMiB(kormain.pid));
             }
@@ -310,6 +312,7 @@ void SchedulerFigures() {
         if (count == 0) {
             empty = map;
             Row(what.c_str(), map, "ms", "(no goal)", true);
+            Row("idle private memory, 0 jobs", Median(idle), "MiB", "(no goal)", true);
         } else if (count == 1000) {
             Row(what.c_str(), map, "ms", "< 150", map < 150);
         } else {

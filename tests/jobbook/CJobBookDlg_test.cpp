@@ -2,13 +2,12 @@
 // refusals, the commit and the discard, the edits, and the scheduler's notices.
 #include "jobbook/CJobBookDlg.h"
 #include "jobbook_support.h"
+#include "shared_blocks_taken.h"
 #include "test_editor.h"
 
 #include <filesystem>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -485,38 +484,31 @@ namespace {
 TEST_F(BookTest, AJobWithoutMemoryForItsRecordIsLeftOutWithOneMessage) {
     WriteJobFile({MessageJob("a"), MessageJob("b")});
     Running(true, MessageJob("shown"));
-    // Blocks live in files: a file-size limit below a record's size refuses record blocks and
-    // still grants the smaller item blocks.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limit = previous;
-    limit.rlim_cur = JOBRECORD_SIZE - 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    ASSERT_EQ(GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE), 0);
-    EXPECT_EQ(Run([&](CScriptedBook& b) {
-                  EXPECT_EQ(b.m_List.GetCount(), 0);
-                  b.Click(R_RUN);
-                  EXPECT_EQ(b.m_List.GetCount(), 1);
-                  b.Click(IDCANCEL);
-              }),
-              IDCANCEL);
-    setrlimit(RLIMIT_FSIZE, &previous);
     const std::string incomplete =
         Box("仕事ファイルを全部読めませんでした。完了すると失われます。");
-    EXPECT_EQ(MessageBoxes(),
-              (std::vector<std::string>{Box("メモリが不足しています", "エラー"), incomplete}));
-    // The jobs left out would be lost by "完了": it is refused with the same text.
-    const std::string before = FileBytes(kJobFile);
-    limit.rlim_cur = JOBRECORD_SIZE - 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    testsupport::ForgetMessageBoxes();
-    EXPECT_EQ(Run([&](CScriptedBook& b) {
-                  b.Click(IDOK);
-                  b.Click(IDCANCEL);
-              }),
-              IDCANCEL);
-    setrlimit(RLIMIT_FSIZE, &previous);
+    std::string before;
+    {
+        // No record block can be had; the book's item blocks are its own and still can.
+        const testsupport::SharedBlocksTaken taken;
+        ASSERT_EQ(GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE), 0);
+        EXPECT_EQ(Run([&](CScriptedBook& b) {
+                      EXPECT_EQ(b.m_List.GetCount(), 0);
+                      b.Click(R_RUN);
+                      EXPECT_EQ(b.m_List.GetCount(), 1);
+                      b.Click(IDCANCEL);
+                  }),
+                  IDCANCEL);
+        EXPECT_EQ(MessageBoxes(),
+                  (std::vector<std::string>{Box("メモリが不足しています", "エラー"), incomplete}));
+        // The jobs left out would be lost by "完了": it is refused with the same text.
+        before = FileBytes(kJobFile);
+        testsupport::ForgetMessageBoxes();
+        EXPECT_EQ(Run([&](CScriptedBook& b) {
+                      b.Click(IDOK);
+                      b.Click(IDCANCEL);
+                  }),
+                  IDCANCEL);
+    }
     EXPECT_EQ(FileBytes(kJobFile), before);
     EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{Box("メモリが不足しています", "エラー"),
                                                         incomplete, incomplete}));

@@ -2,6 +2,7 @@
 // broken job file at the automatic start.
 #include "local_clock.h"
 #include "scheduler_support.h"
+#include "shared_blocks_taken.h"
 #include "timed_frame.h"
 #include "afx.h"
 #include "scheduler/CMainFrame.h"
@@ -11,13 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -25,24 +24,6 @@ namespace {
 using namespace schedtest;
 
 CWinApp g_app;
-
-// Global-memory blocks are files of the desktop: below this limit a record block (917 bytes)
-// cannot be made, while the lists' small blocks and the message-box log still can.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        const rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-};
 
 JOBRECORD WaitingMessageJob() {
     JOBRECORD record;
@@ -72,7 +53,7 @@ TEST_F(RecordBlockTest, TheAutomaticStartReportsEachJobItCannotHoldAndGoesOn) {
     }
     CMainFrame frame;
     {
-        const FileSizeLimit limit(512);
+        const testsupport::SharedBlocksTaken taken; // the lists' blocks are the process's own
         ASSERT_EQ(GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE), 0) << "the limit takes effect";
         frame.StartAutomaticJobs();
     }
@@ -111,7 +92,7 @@ TEST_F(RecordBlockTest, AHandOverWithoutACopyDropsTheJobAndItsBoardTogether) {
     frame.m_pMsgGlobal->Add(handed);
     frame.m_pBoardGlobal->Add(0x0702);
     {
-        const FileSizeLimit limit(512);
+        const testsupport::SharedBlocksTaken taken; // the lists' blocks are the process's own
         EXPECT_EQ(frame.WindowProc(WM_USER + 110, handed, 0), 1);
     }
     EXPECT_EQ(MessageBoxLog(),

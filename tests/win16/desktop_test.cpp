@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <sstream>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +39,7 @@ std::vector<std::string> Left(const std::string& folder) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(Desktop() / folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name != ".lock" && name != ".generation" && name.rfind(".run-", 0) != 0)
+        if (name != ".lock" && name.rfind(".run-", 0) != 0)
             names.push_back(name);
     }
     return names;
@@ -46,19 +49,48 @@ bool WaitFor(const std::function<bool()>& done) {
     return testsupport::WaitFor(done, std::chrono::seconds(30));
 }
 
+// How many of these shareable blocks still exist, asked by a peer: this process stays off the
+// desktop, so that a scheduler started by a test can be alone on it.
+size_t LiveBlocks(const std::vector<HGLOBAL>& handles) {
+    std::vector<std::string> args = {kGmemPeer, "sizes"};
+    for (HGLOBAL mem : handles) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%X", mem);
+        args.push_back(text);
+    }
+    std::string out;
+    EXPECT_EQ(gmem::Run(args, &out), 0);
+    size_t live = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        live += line != "0";
+    return live;
+}
+
+std::vector<HGLOBAL> AllocElsewhere(int count) {
+    std::string out;
+    EXPECT_EQ(gmem::Run({kGmemPeer, "alloc", std::to_string(count)}, &out), 0);
+    std::vector<HGLOBAL> handles;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        handles.push_back(static_cast<HGLOBAL>(std::strtoul(line.c_str(), nullptr, 16)));
+    return handles;
+}
+
 // A window peer killed without a chance to clean up, after blocks were left by another.
-void LeaveFilesOfDeadProcesses() {
-    ASSERT_EQ(gmem::Run({kGmemPeer, "alloc", "3"}), 0);
+std::vector<HGLOBAL> LeaveBlocksOfDeadProcesses() {
+    const std::vector<HGLOBAL> left = AllocElsewhere(3);
     gmem::Process window({kWindowPeer, "doomed"});
-    ASSERT_TRUE(WaitFor([] { return !Left("windows").empty() && Left("procs").size() >= 2; }));
+    EXPECT_TRUE(WaitFor([] { return !Left("windows").empty() && Left("procs").size() >= 2; }));
     window.Kill();
-    ASSERT_EQ(Left("gmem").size(), 3u);
+    EXPECT_EQ(LiveBlocks(left), 3u);
+    return left;
 }
 
 TEST(DesktopSweep, AProcessAloneRemovesWhatTheDeadLeft) {
-    LeaveFilesOfDeadProcesses();
+    const std::vector<HGLOBAL> left = LeaveBlocksOfDeadProcesses();
     EXPECT_TRUE(win16::SweepDesktop());
-    EXPECT_EQ(Left("gmem"), std::vector<std::string>{});
+    EXPECT_EQ(LiveBlocks(left), 0u);
     EXPECT_EQ(Left("procs"), std::vector<std::string>{});
     EXPECT_EQ(Left("windows"), std::vector<std::string>{});
     const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 16);
@@ -67,13 +99,42 @@ TEST(DesktopSweep, AProcessAloneRemovesWhatTheDeadLeft) {
     GlobalFree(mem);
 }
 
+// What this process holds survives its own sweep, locked or not, and the space of the
+// blocks that went is used again.
+TEST(DesktopSweep, TheSweepKeepsWhatThisProcessHolds) {
+    const HGLOBAL kept = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 917);
+    const HGLOBAL locked = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 917);
+    std::strcpy(static_cast<char*>(GlobalLock(kept)), "kept");
+    GlobalUnlock(kept);
+    char* held = static_cast<char*>(GlobalLock(locked));
+    std::strcpy(held, "locked");
+    const std::vector<HGLOBAL> left = LeaveBlocksOfDeadProcesses();
+    EXPECT_TRUE(win16::SweepDesktop());
+    EXPECT_EQ(LiveBlocks(left), 0u);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(kept)), "kept");
+    GlobalUnlock(kept);
+    EXPECT_STREQ(held, "locked");
+    std::vector<HGLOBAL> fresh;
+    for (int i = 0; i < 20; ++i) { // some of them in the space the dead left
+        fresh.push_back(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 917));
+        std::memset(GlobalLock(fresh.back()), 'x', 917);
+        GlobalUnlock(fresh.back());
+    }
+    EXPECT_STREQ(held, "locked");
+    GlobalUnlock(locked);
+    for (HGLOBAL mem : fresh)
+        EXPECT_EQ(GlobalFree(mem), 0);
+    EXPECT_EQ(GlobalFree(kept), 0);
+    EXPECT_EQ(GlobalFree(locked), 0);
+}
+
 TEST(DesktopSweep, NothingGoesWhileAnotherProcessLives) {
     const HGLOBAL mine = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 16);
     gmem::Process holder({kGmemPeer, "hold-private", "1"});
     holder.ReadLine(); // the peer has the desktop open
-    ASSERT_EQ(gmem::Run({kGmemPeer, "alloc", "2"}), 0);
+    const std::vector<HGLOBAL> theirs = AllocElsewhere(2);
     EXPECT_FALSE(win16::SweepDesktop());
-    EXPECT_EQ(Left("gmem").size(), 3u);
+    EXPECT_EQ(LiveBlocks(theirs), 2u);
     EXPECT_EQ(holder.Finish(), 0);
     EXPECT_NE(GlobalLock(mine), nullptr);
     GlobalUnlock(mine);
@@ -82,7 +143,8 @@ TEST(DesktopSweep, NothingGoesWhileAnotherProcessLives) {
 
 // The scheduler sweeps as it starts; this process stays off the desktop meanwhile.
 TEST(DesktopSweep, TheSchedulerSweepsWhenItStartsAlone) {
-    LeaveFilesOfDeadProcesses();
+    const std::vector<HGLOBAL> left = LeaveBlocksOfDeadProcesses();
+    const std::vector<std::string> deadWindows = Left("windows");
     const fs::path data = fs::current_path() / "data";
     fs::create_directories(data);
     const pid_t pid = fork();
@@ -92,7 +154,15 @@ TEST(DesktopSweep, TheSchedulerSweepsWhenItStartsAlone) {
         execl(BIN_DIR "/kormain", "kormain", nullptr);
         _exit(127);
     }
-    EXPECT_TRUE(WaitFor([] { return Left("gmem").empty(); })) << Left("gmem").size();
+    // The dead window goes with the blocks' sweep; only then does a peer look, so as not to be
+    // on the desktop before the scheduler.
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<std::string> now = Left("windows");
+        return std::none_of(deadWindows.begin(), deadWindows.end(), [&](const std::string& name) {
+            return std::find(now.begin(), now.end(), name) != now.end();
+        });
+    }));
+    EXPECT_EQ(LiveBlocks(left), 0u);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
@@ -126,9 +196,7 @@ TEST_P(DesktopFallback, WithoutARuntimeDirectoryTheUsersCacheHoldsIt) {
     struct stat st {};
     ASSERT_EQ(stat(korvan.c_str(), &st), 0) << korvan;
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    char name[8];
-    std::snprintf(name, sizeof name, "%04X", unsigned(std::strtoul(out.c_str(), nullptr, 16)));
-    EXPECT_TRUE(fs::exists(korvan / "desktop-:93" / "gmem" / name));
+    EXPECT_TRUE(fs::exists(korvan / "desktop-:93" / "gmem" / "blocks"));
     ASSERT_EQ(stat((korvan / "desktop-:93").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
@@ -161,9 +229,7 @@ TEST(DesktopName, EverySpellingOfALocalDisplayIsOneDesktop) {
         setenv("DISPLAY", c.display, 1);
         std::string out;
         ASSERT_EQ(gmem::Run({kGmemPeer, "alloc", "1"}, &out), 0) << c.display;
-        char name[8];
-        std::snprintf(name, sizeof name, "%04X", unsigned(std::strtoul(out.c_str(), nullptr, 16)));
-        EXPECT_TRUE(fs::exists(runtime / c.folder / "gmem" / name)) << c.display;
+        EXPECT_TRUE(fs::exists(runtime / c.folder / "gmem" / "blocks")) << c.display;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(runtime), fs::directory_iterator()), 2);
 }

@@ -222,18 +222,21 @@ TEST(GlobalMemory, AddressLockedBeforeAReallocStaysReadable) {
     GlobalFree(mem);
 }
 
-// The desktop's block folder as names and sizes, with the counter of its changes.
+fs::path BlockFolder() {
+    return fs::path(getenv("KORVAN_DESKTOP")) / "gmem";
+}
+
+// The desktop's block folder as names and sizes, with the bytes of the shareable blocks' heap.
 std::string FolderState() {
     std::string state;
     std::set<std::string> names;
-    const fs::path folder = fs::path(getenv("KORVAN_DESKTOP")) / "gmem";
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(BlockFolder()))
         names.insert(entry.path().filename().string() + " " +
                      std::to_string(entry.file_size()));
     for (const std::string& name : names)
         state += name + "\n";
-    std::ifstream counter(folder / ".generation", std::ios::binary);
-    return state + std::string(std::istreambuf_iterator<char>(counter), {});
+    std::ifstream heap(BlockFolder() / "blocks", std::ios::binary);
+    return state + std::string(std::istreambuf_iterator<char>(heap), {});
 }
 
 TEST(GlobalMemory, PrivateBlocksTouchNoFileOfTheDesktop) {
@@ -257,19 +260,51 @@ TEST(GlobalMemory, PrivateBlocksTouchNoFileOfTheDesktop) {
     GlobalFree(shared);
 }
 
-// While nothing changes on the desktop, a block locked here is not looked up again.
-TEST(GlobalMemory, SizeOfAMappedBlockComesFromItsMapping) {
-    const HGLOBAL mem = GlobalAlloc(kShared, 917);
-    Put(mem, "mapped");
-    char name[8];
-    std::snprintf(name, sizeof name, "%04X", mem);
-    const fs::path file = fs::path(getenv("KORVAN_DESKTOP")) / "gmem" / name;
-    ASSERT_TRUE(fs::exists(file));
-    fs::resize_file(file, 10); // behind the desktop's back: no counter moves
-    EXPECT_EQ(GlobalSize(mem), 917u);
-    GlobalFree(GlobalAlloc(kShared, 1)); // a change on the desktop
-    EXPECT_EQ(GlobalSize(mem), 10u);
-    EXPECT_EQ(GlobalFree(mem), 0);
+// Shareable blocks share one file of the desktop, and the space of freed ones is used again.
+TEST(GlobalMemory, ShareableBlocksMakeNoFileEachAndReuseFreedSpace) {
+    std::vector<HGLOBAL> blocks = {GlobalAlloc(kShared, 917)};
+    const std::set<fs::path> before(fs::directory_iterator(BlockFolder()), {});
+    for (int i = 1; i < 1000; ++i) {
+        blocks.push_back(GlobalAlloc(kShared, 917));
+        ASSERT_NE(blocks.back(), 0);
+    }
+    EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(BlockFolder()), {}), before);
+    const auto grown = fs::file_size(BlockFolder() / "blocks");
+    for (int round = 0; round < 20; ++round)
+        for (HGLOBAL& mem : blocks) {
+            ASSERT_EQ(GlobalFree(mem), 0);
+            mem = GlobalAlloc(kShared, round % 2 ? 917 : 3000);
+            ASSERT_NE(mem, 0);
+        }
+    for (HGLOBAL mem : blocks)
+        EXPECT_EQ(GlobalFree(mem), 0);
+    // Both sizes' space once: blocks freed and made again take no more.
+    EXPECT_LE(fs::file_size(BlockFolder() / "blocks"), grown + 1000 * 3100 + (2 << 20));
+}
+
+// Storage freed or moved while locked is not given to another block before the unlock.
+TEST(GlobalMemory, LockedStorageIsNotReusedUntilTheUnlock) {
+    const HGLOBAL freed = GlobalAlloc(kShared, 917);
+    const HGLOBAL moved = GlobalAlloc(kShared, 917);
+    Put(freed, "freed");
+    Put(moved, "moved");
+    const char* freedBytes = static_cast<const char*>(GlobalLock(freed));
+    const char* movedBytes = static_cast<const char*>(GlobalLock(moved));
+    ASSERT_EQ(GlobalFree(freed), 0);
+    ASSERT_NE(GlobalReAlloc(moved, 5000, GMEM_MOVEABLE), 0);
+    std::vector<HGLOBAL> others;
+    for (int i = 0; i < 50; ++i) {
+        others.push_back(GlobalAlloc(kShared, 917));
+        Fill(others.back(), 917);
+    }
+    EXPECT_STREQ(freedBytes, "freed");
+    EXPECT_STREQ(movedBytes, "moved");
+    EXPECT_FALSE(GlobalUnlock(freed));
+    EXPECT_FALSE(GlobalUnlock(moved));
+    EXPECT_EQ(Text(moved), "moved");
+    for (HGLOBAL mem : others)
+        EXPECT_EQ(GlobalFree(mem), 0);
+    EXPECT_EQ(GlobalFree(moved), 0);
 }
 
 // ---- Across processes ----

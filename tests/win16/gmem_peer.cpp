@@ -7,6 +7,7 @@
 //   read <handle>            print the block's size and its text
 //   realloc <handle> <bytes> <text>   resize, then write text at the start
 //   free <handle>
+//   sizes <handle>...        print each block's size, without locking it
 // Handles are hexadecimal, as on a board's command line. Exit 1 when the operation fails.
 #include "win16/kernel.h"
 
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
         const HGLOBAL mem = GlobalReAlloc(Handle(argv[2]), std::strtoul(argv[3], nullptr, 10),
                                           GMEM_MOVEABLE | GMEM_ZEROINIT);
         return mem && Write(mem, argv[4]) ? 0 : 1;
+    }
+    if (op == "sizes") {
+        for (int i = 2; i < argc; ++i)
+            std::printf("%lu\n", static_cast<unsigned long>(GlobalSize(Handle(argv[i]))));
+        return 0;
     }
     if (op == "free" && argc == 3)
         return GlobalFree(Handle(argv[2])) == 0 ? 0 : 1;

@@ -1,11 +1,12 @@
-// Global memory: a shareable block is a file of the desktop's "gmem" folder, mapped on lock.
+// Global memory: shareable blocks carved from one heap file of the desktop's "gmem" folder.
 //
-// A block's file is named by its handle (four hex digits) and holds exactly its bytes, so its
-// size is the block's size and any process of the desktop can lock it by handle. Creating the
-// file with O_EXCL claims the handle. A reallocation writes a new file and renames it over the
-// old name, so a mapping another process still holds stays valid (the block moved). Free and
-// reallocate bump a desktop-wide generation counter; while it is unchanged a process may reuse
-// its cached mapping, and the size it saw, without asking the file system again.
+// Every process of the desktop maps the file "blocks" once, always at the same length, and
+// finds a block by its handle in the file's table: where its bytes are and how many there are.
+// A robust process-shared mutex in the file's header guards the table and the free lists, so a
+// process that dies holding it leaves it usable. A block's storage is pinned while a process
+// has it locked: freed or moved meanwhile, it is reused only after the last unlock, so an
+// address locked before stays readable. The file grows with the blocks and is emptied by the
+// sweep of a desktop whose other processes are gone.
 // Blocks without GMEM_DDESHARE never come here: they live in the process (privateblocks.cpp).
 #include "kernel_private.h"
 #include "win16/desktop.h"
@@ -17,9 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
+#include <pthread.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -30,24 +30,76 @@
 
 namespace {
 
-struct Mapping {
-    void* address = nullptr;
-    size_t length = 0;
+using win16::kernel::kFirstPrivateHandle;
+
+constexpr uint32_t kMagic = 0x4B564850; // "PHVK"
+constexpr uint32_t kVersion = 1;
+constexpr uint64_t kMapLength = uint64_t(1) << 30; // the most the blocks may take together
+constexpr uint64_t kGrowStep = uint64_t(1) << 20;
+constexpr uint64_t kAlign = 16;
+constexpr uint64_t kSmallLimit = 64 * 1024; // up to here in steps of kAlign, then powers of two
+constexpr int kSmallClasses = int(kSmallLimit / kAlign);
+constexpr int kClasses = kSmallClasses + 32;
+
+struct Header {
+    uint32_t magic;
+    uint32_t version;
+    pthread_mutex_t mutex;
+    uint64_t top;      // end of the part carved into chunks
+    uint64_t reserved; // end of the part with its space allocated: the file's size
+    uint64_t freeHeads[kClasses + 1]; // first free chunk of each capacity class, 0: none
 };
 
-// What this process knows of one block.
-struct CachedBlock {
-    dev_t device = 0;
-    ino_t inode = 0; // 0: not mapped (unknown, zero-size or gone)
-    size_t size = 0;
-    Mapping current;
-    std::vector<Mapping> retired; // earlier mappings still locked by the caller
-    uint64_t checkedAt = UINT64_MAX;
-    int lockCount = 0;
+// One handle's block: 0 when the handle is free.
+struct Entry {
+    uint64_t chunk;
+    uint32_t size;
+    int32_t owner; // the process that allocated it
 };
 
-// A valid address for a locked zero-size block: there is nothing to read, but it is no failure.
-char g_emptyBlock;
+enum ChunkState : uint32_t { kFree = 0, kInUse = 1, kRetired = 2 };
+
+// Precedes a block's bytes; a free chunk keeps the next free one of its class in its bytes.
+struct Chunk {
+    uint32_t pins; // processes that have it locked
+    uint32_t state;
+    uint64_t capacity;
+};
+static_assert(sizeof(Chunk) == kAlign);
+
+constexpr uint64_t kTableOffset = 64 * 1024;
+constexpr uint64_t kDataOffset = kTableOffset + kFirstPrivateHandle * sizeof(Entry);
+static_assert(sizeof(Header) <= kTableOffset);
+
+uint64_t Capacity(DWORD bytes) {
+    if (bytes <= kSmallLimit)
+        return std::max<uint64_t>(kAlign, (uint64_t(bytes) + kAlign - 1) / kAlign * kAlign);
+    uint64_t capacity = kSmallLimit * 2;
+    while (capacity < bytes)
+        capacity *= 2;
+    return capacity;
+}
+
+int ClassOf(uint64_t capacity) {
+    if (capacity <= kSmallLimit)
+        return int(capacity / kAlign);
+    int cls = kSmallClasses;
+    for (uint64_t c = kSmallLimit; c < capacity; c *= 2)
+        ++cls;
+    return std::min(cls, kClasses);
+}
+
+[[noreturn]] void Fatal(const std::string& what) {
+    std::fprintf(stderr, "korvan: global memory: %s: %s.\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+// This process's locks of one handle and the chunk they pinned.
+struct LocalBlock {
+    int32_t lockCount;
+    uint32_t spare;
+    uint64_t pinned;
+};
 
 class GlobalHeap {
   public:
@@ -56,7 +108,7 @@ class GlobalHeap {
         return *heap;
     }
 
-    HGLOBAL Alloc(UINT flags, DWORD bytes);
+    HGLOBAL Alloc(DWORD bytes);
     HGLOBAL ReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
     void* Lock(HGLOBAL mem);
     BOOL Unlock(HGLOBAL mem);
@@ -67,263 +119,264 @@ class GlobalHeap {
     void Sweep();
 
   private:
+    // Holds the heap's mutex; one that died holding it left the heap as it was at its death.
+    class Held {
+      public:
+        explicit Held(Header* header) : m_mutex(&header->mutex) {
+            if (pthread_mutex_lock(m_mutex) == EOWNERDEAD)
+                pthread_mutex_consistent(m_mutex);
+        }
+        ~Held() { pthread_mutex_unlock(m_mutex); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+      private:
+        pthread_mutex_t* m_mutex;
+    };
+
     GlobalHeap();
-    std::string BlockPath(HGLOBAL mem) const;
-    uint64_t Generation() const;
-    void BumpGeneration();
-    bool Reserve(int fd, DWORD bytes);
-    bool Refresh(HGLOBAL mem, CachedBlock& block, uint64_t generation);
-    bool Adopt(int fd, CachedBlock& block, uint64_t generation);
-    void Forget(HGLOBAL mem);
-    void Drop(CachedBlock& block);
-    void* LockHeld(HGLOBAL mem, uint64_t generation, DWORD* size);
+    void Initialise();
+    Header* Head() const { return reinterpret_cast<Header*>(m_base); }
+    Entry& EntryOf(HGLOBAL mem) const {
+        return reinterpret_cast<Entry*>(m_base + kTableOffset)[mem];
+    }
+    Chunk* ChunkAt(uint64_t offset) const { return reinterpret_cast<Chunk*>(m_base + offset); }
+    uint8_t* BytesOf(uint64_t offset) const { return m_base + offset + sizeof(Chunk); }
+    const Entry* Live(HGLOBAL mem) const;
+    uint64_t Carve(DWORD bytes);
+    void Release(uint64_t offset);
+    void Retire(uint64_t offset);
+    void Unpin(uint64_t offset);
+    void* LockHeld(HGLOBAL mem, DWORD* size);
     BOOL UnlockHeld(HGLOBAL mem);
 
-    std::mutex m_mutex;
     std::string m_folder;
-    int m_lockFd = -1;                   // flock'd around free and reallocate
-    std::atomic<uint64_t>* m_generation; // shared by every process of the desktop
+    int m_fd = -1;
+    uint8_t* m_base = nullptr;
     uint16_t m_cursor;
-    unsigned m_tempCounter = 0;
-    std::unordered_map<HGLOBAL, CachedBlock> m_cache;
+    LocalBlock* m_local; // by handle; pages only where handles are used
+    // Chunks pinned by locks that the block moved away from, still locked here.
+    std::unordered_map<HGLOBAL, std::vector<uint64_t>> m_movedAway;
 };
-
-// Serialises free and reallocate across the desktop, so a rename never revives a freed block.
-class FolderLock {
-  public:
-    explicit FolderLock(int fd) : m_fd(fd) {
-        while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() { flock(m_fd, LOCK_UN); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-  private:
-    int m_fd;
-};
-
-[[noreturn]] void Fatal(const std::string& what) {
-    std::fprintf(stderr, "korvan: global memory: %s: %s.\n", what.c_str(), std::strerror(errno));
-    std::exit(1);
-}
 
 GlobalHeap::GlobalHeap() : m_folder(win16::DesktopPath("gmem")) {
-    m_lockFd = open((m_folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_lockFd < 0)
-        Fatal(m_folder + "/.lock");
-    const std::string counter = m_folder + "/.generation";
-    const int fd = open(counter.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string path = m_folder + "/blocks";
+    m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        Fatal(path);
+    // Mapped once at its greatest length: the file grows under it, and no address moves.
+    void* base = mmap(nullptr, kMapLength, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    if (base == MAP_FAILED)
+        Fatal(path);
+    m_base = static_cast<uint8_t*>(base);
+    // The first process makes the header; the folder's lock keeps two from making it at once.
+    const std::string lockPath = m_folder + "/.lock";
+    const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0)
+        Fatal(lockPath);
+    while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0)
-        Fatal(counter);
-    if (st.st_size < static_cast<off_t>(sizeof(uint64_t)) && ftruncate(fd, sizeof(uint64_t)) != 0)
-        Fatal(counter);
-    void* page = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (page == MAP_FAILED)
-        Fatal(counter);
-    close(fd);
-    static_assert(std::atomic<uint64_t>::is_always_lock_free);
-    m_generation = static_cast<std::atomic<uint64_t>*>(page);
+    if (fstat(m_fd, &st) != 0)
+        Fatal(path);
+    if (st.st_size < static_cast<off_t>(kDataOffset) || Head()->magic != kMagic ||
+        Head()->version != kVersion)
+        Initialise(); // new, or left by a build whose blocks this one cannot read
+    close(lockFd);
     // Processes start their search at different places, so they rarely meet on one handle.
     m_cursor = static_cast<uint16_t>((static_cast<uint32_t>(getpid()) * 2654435761u >> 16) %
-                                     (win16::kernel::kFirstPrivateHandle - 1));
+                                     (kFirstPrivateHandle - 1));
+    m_local = static_cast<LocalBlock*>(std::calloc(kFirstPrivateHandle, sizeof(LocalBlock)));
+    if (!m_local)
+        Fatal("lock table");
 }
 
-std::string GlobalHeap::BlockPath(HGLOBAL mem) const {
-    char name[8];
-    std::snprintf(name, sizeof name, "/%04X", static_cast<unsigned>(mem));
-    return m_folder + name;
+void GlobalHeap::Initialise() {
+    const std::string path = m_folder + "/blocks";
+    if (ftruncate(m_fd, 0) != 0 || posix_fallocate(m_fd, 0, kDataOffset) != 0)
+        Fatal(path);
+    Header* head = Head();
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+    pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+    pthread_mutex_init(&head->mutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+    head->top = kDataOffset;
+    head->reserved = kDataOffset;
+    head->version = kVersion;
+    std::atomic_thread_fence(std::memory_order_release);
+    head->magic = kMagic;
 }
 
-uint64_t GlobalHeap::Generation() const {
-    return m_generation->load(std::memory_order_acquire);
+// The handle's entry when it names a block, checked against the heap's bounds.
+const Entry* GlobalHeap::Live(HGLOBAL mem) const {
+    if (mem == 0 || mem >= kFirstPrivateHandle)
+        return nullptr;
+    const Entry& entry = EntryOf(mem);
+    if (entry.chunk < kDataOffset || entry.chunk + sizeof(Chunk) > Head()->top)
+        return nullptr;
+    const Chunk* chunk = ChunkAt(entry.chunk);
+    if (chunk->state != kInUse || entry.size > chunk->capacity)
+        return nullptr;
+    return &entry;
 }
 
-void GlobalHeap::BumpGeneration() {
-    m_generation->fetch_add(1, std::memory_order_acq_rel);
-}
-
-// Allocates the file's space now: a full disk fails here, not as a fault when written.
-bool GlobalHeap::Reserve(int fd, DWORD bytes) {
-    if (bytes == 0)
-        return true;
-    return posix_fallocate(fd, 0, static_cast<off_t>(bytes)) == 0;
-}
-
-void GlobalHeap::Drop(CachedBlock& block) {
-    if (block.current.address) {
-        if (block.lockCount > 0)
-            block.retired.push_back(block.current);
-        else
-            munmap(block.current.address, block.current.length);
-    }
-    block.current = {};
-    block.inode = 0;
-    block.size = 0;
-    block.checkedAt = UINT64_MAX;
-}
-
-void GlobalHeap::Forget(HGLOBAL mem) {
-    auto it = m_cache.find(mem);
-    if (it == m_cache.end())
-        return;
-    Drop(it->second);
-    if (it->second.lockCount == 0)
-        m_cache.erase(it);
-}
-
-// Brings the cached view of a block up to date; false when the block does not exist.
-bool GlobalHeap::Refresh(HGLOBAL mem, CachedBlock& block, uint64_t generation) {
-    const int fd = open(BlockPath(mem).c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        Drop(block);
-        return false;
-    }
-    const bool known = Adopt(fd, block, generation);
-    close(fd);
-    return known;
-}
-
-// The cached view from the block's open file: mapped anew only when the file changed.
-bool GlobalHeap::Adopt(int fd, CachedBlock& block, uint64_t generation) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        Drop(block);
-        return false;
-    }
-    const size_t size = static_cast<size_t>(st.st_size);
-    if (block.inode != st.st_ino || block.device != st.st_dev || block.size != size) {
-        Drop(block);
-        if (size > 0) {
-            void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-            if (address == MAP_FAILED)
-                return false;
-            block.current = {address, size};
+// A zero-filled chunk for a block of that many bytes, from the free list or the file's end.
+uint64_t GlobalHeap::Carve(DWORD bytes) {
+    Header* head = Head();
+    const uint64_t capacity = Capacity(bytes);
+    const int cls = ClassOf(capacity);
+    uint64_t offset = head->freeHeads[cls];
+    if (offset && ChunkAt(offset)->capacity >= capacity) {
+        std::memcpy(&head->freeHeads[cls], BytesOf(offset), sizeof(uint64_t));
+    } else {
+        const uint64_t need = sizeof(Chunk) + capacity;
+        if (head->top + need > kMapLength)
+            return 0;
+        if (head->top + need > head->reserved) {
+            // Space allocated now: a full disk fails here, not as a fault when written.
+            const uint64_t reserved = std::min(
+                kMapLength, (head->top + need + kGrowStep - 1) / kGrowStep * kGrowStep);
+            if (posix_fallocate(m_fd, static_cast<off_t>(head->reserved),
+                                static_cast<off_t>(reserved - head->reserved)) != 0)
+                return 0;
+            head->reserved = reserved;
         }
-        block.device = st.st_dev;
-        block.inode = st.st_ino;
-        block.size = size;
+        offset = head->top;
+        head->top += need;
+        ChunkAt(offset)->capacity = capacity;
     }
-    block.checkedAt = generation;
-    return true;
+    Chunk* chunk = ChunkAt(offset);
+    chunk->pins = 0;
+    chunk->state = kInUse;
+    std::memset(BytesOf(offset), 0, bytes);
+    return offset;
 }
 
-HGLOBAL GlobalHeap::Alloc(UINT, DWORD bytes) {
-    std::lock_guard guard(m_mutex);
-    for (int attempt = 0; attempt < win16::kernel::kFirstPrivateHandle - 1; ++attempt) {
-        if (++m_cursor >= win16::kernel::kFirstPrivateHandle)
+void GlobalHeap::Release(uint64_t offset) {
+    Chunk* chunk = ChunkAt(offset);
+    uint64_t& head = Head()->freeHeads[ClassOf(chunk->capacity)];
+    chunk->state = kFree;
+    chunk->pins = 0;
+    std::memcpy(BytesOf(offset), &head, sizeof(uint64_t));
+    head = offset;
+}
+
+// A chunk no handle names any more: free now, or at the last unlock of whoever has it locked.
+void GlobalHeap::Retire(uint64_t offset) {
+    if (ChunkAt(offset)->pins == 0)
+        Release(offset);
+    else
+        ChunkAt(offset)->state = kRetired;
+}
+
+void GlobalHeap::Unpin(uint64_t offset) {
+    Chunk* chunk = ChunkAt(offset);
+    if (chunk->pins > 0 && --chunk->pins == 0 && chunk->state == kRetired)
+        Release(offset);
+}
+
+HGLOBAL GlobalHeap::Alloc(DWORD bytes) {
+    Held held(Head());
+    for (int attempt = 0; attempt < kFirstPrivateHandle - 1; ++attempt) {
+        if (++m_cursor >= kFirstPrivateHandle)
             m_cursor = 1;
         const HGLOBAL mem = m_cursor;
-        const int fd = open(BlockPath(mem).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+        Entry& entry = EntryOf(mem);
+        if (entry.chunk != 0)
+            continue;
+        // Freed here while still locked here: its last unlock lets the old storage go.
+        if (m_local[mem].lockCount > 0)
+            continue;
+        const uint64_t offset = Carve(bytes);
+        if (offset == 0)
             return 0;
-        }
-        // New files read as zeros, so every block starts zero-filled, GMEM_ZEROINIT or not.
-        if (!Reserve(fd, bytes)) {
-            close(fd);
-            unlink(BlockPath(mem).c_str());
-            return 0;
-        }
-        Forget(mem); // a stale view of an earlier block with this handle
-        // Mapped now, while the file is open: the first lock needs no look-up of its own.
-        Adopt(fd, m_cache[mem], Generation());
-        close(fd);
+        entry.chunk = offset;
+        entry.size = bytes;
+        entry.owner = win16::kernel::ProcessId();
         return mem;
     }
     return 0; // every handle is in use
 }
 
 HGLOBAL GlobalHeap::ReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
-    if (mem == 0)
+    Held held(Head());
+    const Entry* live = Live(mem);
+    if (!live)
         return 0;
-    std::lock_guard guard(m_mutex);
-    FolderLock folder(m_lockFd);
-    const std::string path = BlockPath(mem);
-    const int source = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        return 0;
-    if (flags & GMEM_MODIFY) { // only the flags change, and they live nowhere
-        close(source);
+    if (flags & GMEM_MODIFY) // only the flags change, and they live nowhere
+        return mem;
+    Entry& entry = EntryOf(mem);
+    if (Capacity(bytes) == ChunkAt(entry.chunk)->capacity) {
+        // Room enough where it is; the grown part reads as zeros, as in a new block.
+        if (bytes > entry.size)
+            std::memset(BytesOf(entry.chunk) + entry.size, 0, bytes - entry.size);
+        entry.size = bytes;
         return mem;
     }
-    const std::string temp =
-        m_folder + "/.new-" + std::to_string(getpid()) + "-" + std::to_string(++m_tempCounter);
-    const int target = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    bool done = target >= 0 && Reserve(target, bytes);
-    // The kept part is copied; the grown part of the new file is zero already.
-    char buffer[16384];
-    for (off_t offset = 0; done && offset < static_cast<off_t>(bytes);) {
-        const size_t want = std::min<size_t>(sizeof buffer, bytes - offset);
-        const ssize_t got = pread(source, buffer, want, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break; // end of the old block
-        done = pwrite(target, buffer, static_cast<size_t>(got), offset) == got;
-        offset += got;
-    }
-    close(source);
-    if (target >= 0)
-        close(target);
-    if (!done || rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
+    const uint64_t moved = Carve(bytes);
+    if (moved == 0)
         return 0; // the old block is untouched
-    }
-    BumpGeneration();
-    if (auto it = m_cache.find(mem); it != m_cache.end())
-        Drop(it->second);
+    std::memcpy(BytesOf(moved), BytesOf(entry.chunk), std::min<DWORD>(entry.size, bytes));
+    const uint64_t old = entry.chunk;
+    entry.chunk = moved;
+    entry.size = bytes;
+    Retire(old);
     return mem;
 }
 
 void* GlobalHeap::Lock(HGLOBAL mem) {
     if (mem == 0)
         return nullptr;
-    std::lock_guard guard(m_mutex);
-    return LockHeld(mem, Generation(), nullptr);
+    Held held(Head());
+    return LockHeld(mem, nullptr);
 }
 
 // Lock with the mutex held; the size is the block's as just seen.
-void* GlobalHeap::LockHeld(HGLOBAL mem, uint64_t generation, DWORD* size) {
-    CachedBlock& block = m_cache[mem];
-    if (block.checkedAt != generation && !Refresh(mem, block, generation)) {
-        if (block.lockCount == 0)
-            m_cache.erase(mem);
+void* GlobalHeap::LockHeld(HGLOBAL mem, DWORD* size) {
+    const Entry* entry = Live(mem);
+    if (!entry)
         return nullptr;
+    LocalBlock& local = m_local[mem];
+    if (local.lockCount == 0 || local.pinned != entry->chunk) {
+        if (local.lockCount > 0)
+            m_movedAway[mem].push_back(local.pinned);
+        ++ChunkAt(entry->chunk)->pins;
+        local.pinned = entry->chunk;
     }
-    ++block.lockCount;
+    ++local.lockCount;
     if (size)
-        *size = static_cast<DWORD>(block.size);
-    return block.current.address ? block.current.address : &g_emptyBlock;
+        *size = entry->size;
+    return BytesOf(entry->chunk);
 }
 
 BOOL GlobalHeap::Unlock(HGLOBAL mem) {
-    std::lock_guard guard(m_mutex);
+    Held held(Head());
     return UnlockHeld(mem);
 }
 
 BOOL GlobalHeap::UnlockHeld(HGLOBAL mem) {
-    auto it = m_cache.find(mem);
-    if (it == m_cache.end() || it->second.lockCount == 0)
+    if (mem == 0 || mem >= kFirstPrivateHandle || m_local[mem].lockCount == 0)
         return FALSE;
-    CachedBlock& block = it->second;
-    if (--block.lockCount > 0)
+    LocalBlock& local = m_local[mem];
+    if (--local.lockCount > 0)
         return TRUE;
-    for (const Mapping& old : block.retired)
-        munmap(old.address, old.length);
-    block.retired.clear();
-    if (block.checkedAt == UINT64_MAX && !block.current.address)
-        m_cache.erase(it); // the block went away while locked
+    Unpin(local.pinned);
+    local.pinned = 0;
+    if (!m_movedAway.empty()) {
+        if (auto it = m_movedAway.find(mem); it != m_movedAway.end()) {
+            for (const uint64_t offset : it->second)
+                Unpin(offset);
+            m_movedAway.erase(it);
+        }
+    }
     return FALSE;
 }
 
-// One hold of the mutex and one look at the desktop's counter for all the shareable blocks;
-// the process's own go to their heap one by one.
+// One hold of the mutex for all the shareable blocks; the process's own go to their heap.
 void GlobalHeap::LockMany(const HGLOBAL* mems, int count, void** addresses, DWORD* sizes) {
-    std::lock_guard guard(m_mutex);
-    const uint64_t generation = Generation();
+    Held held(Head());
     for (int i = 0; i < count; ++i) {
         const HGLOBAL mem = mems[i];
         sizes[i] = 0;
@@ -332,13 +385,13 @@ void GlobalHeap::LockMany(const HGLOBAL* mems, int count, void** addresses, DWOR
             if (addresses[i])
                 sizes[i] = win16::kernel::PrivateSize(mem);
         } else {
-            addresses[i] = mem ? LockHeld(mem, generation, &sizes[i]) : nullptr;
+            addresses[i] = mem ? LockHeld(mem, &sizes[i]) : nullptr;
         }
     }
 }
 
 void GlobalHeap::UnlockMany(const HGLOBAL* mems, int count, void* const* addresses) {
-    std::lock_guard guard(m_mutex);
+    Held held(Head());
     for (int i = 0; i < count; ++i) {
         if (!addresses[i])
             continue;
@@ -352,50 +405,76 @@ void GlobalHeap::UnlockMany(const HGLOBAL* mems, int count, void* const* address
 HGLOBAL GlobalHeap::Free(HGLOBAL mem) {
     if (mem == 0)
         return mem;
-    std::lock_guard guard(m_mutex);
-    FolderLock folder(m_lockFd);
-    if (unlink(BlockPath(mem).c_str()) != 0)
+    Held held(Head());
+    if (!Live(mem))
         return mem;
-    BumpGeneration();
-    Forget(mem);
+    Entry& entry = EntryOf(mem);
+    const uint64_t offset = entry.chunk;
+    entry = Entry{};
+    Retire(offset); // a lock held here lets it go at its unlock
     return 0;
 }
 
 DWORD GlobalHeap::Size(HGLOBAL mem) {
     if (mem == 0)
         return 0;
-    {
-        // A block mapped here while nothing changed on the desktop: its size is known.
-        std::lock_guard guard(m_mutex);
-        if (auto it = m_cache.find(mem);
-            it != m_cache.end() && it->second.checkedAt == Generation())
-            return static_cast<DWORD>(it->second.size);
-    }
-    struct stat st {};
-    if (stat(BlockPath(mem).c_str(), &st) != 0)
-        return 0;
-    return static_cast<DWORD>(st.st_size);
+    Held held(Head());
+    const Entry* entry = Live(mem);
+    return entry ? entry->size : 0;
 }
 
+// Alone on the desktop: every block this process neither allocated nor has locked goes, and
+// what the dead had locked comes free. An empty heap gives its space back.
 void GlobalHeap::Sweep() {
-    std::lock_guard guard(m_mutex);
-    FolderLock folder(m_lockFd);
-    DIR* dir = opendir(m_folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> stale;
-    while (const dirent* d = readdir(dir)) {
-        const std::string name = d->d_name;
-        char* end = nullptr;
-        const unsigned long handle = std::strtoul(name.c_str(), &end, 16);
-        const bool block = name.size() == 4 && *end == 0 && !m_cache.contains(HGLOBAL(handle));
-        if (block || name.rfind(".new-", 0) == 0)
-            stale.push_back(m_folder + "/" + name);
+    Held held(Head());
+    Header* head = Head();
+    bool anyLive = false;
+    const pid_t self = win16::kernel::ProcessId();
+    std::unordered_map<uint64_t, uint32_t> ownPins;
+    for (HGLOBAL mem = 1; mem < kFirstPrivateHandle; ++mem) {
+        if (m_local[mem].lockCount > 0)
+            ++ownPins[m_local[mem].pinned];
+        Entry& entry = EntryOf(mem);
+        if (entry.chunk == 0)
+            continue;
+        if (!Live(mem) || (entry.owner != self && m_local[mem].lockCount == 0))
+            entry = Entry{};
+        else
+            anyLive = true;
     }
-    closedir(dir);
-    for (const std::string& path : stale)
-        unlink(path.c_str());
-    BumpGeneration();
+    for (const auto& [mem, offsets] : m_movedAway)
+        for (const uint64_t offset : offsets)
+            ++ownPins[offset];
+    anyLive = anyLive || !ownPins.empty();
+    if (!anyLive) {
+        if (ftruncate(m_fd, static_cast<off_t>(kDataOffset)) == 0) {
+            head->top = kDataOffset;
+            head->reserved = kDataOffset;
+            std::fill(std::begin(head->freeHeads), std::end(head->freeHeads), 0);
+            return;
+        }
+    }
+    // The chunks anew: in use when a handle or one of our locks holds them, free otherwise.
+    std::unordered_map<uint64_t, bool> inTable;
+    for (HGLOBAL mem = 1; mem < kFirstPrivateHandle; ++mem)
+        if (const uint64_t offset = EntryOf(mem).chunk)
+            inTable[offset] = true;
+    std::fill(std::begin(head->freeHeads), std::end(head->freeHeads), 0);
+    for (uint64_t offset = kDataOffset; offset + sizeof(Chunk) <= head->top;) {
+        Chunk* chunk = ChunkAt(offset);
+        const uint64_t next = offset + sizeof(Chunk) + chunk->capacity;
+        if (chunk->capacity == 0 || next > head->top)
+            break; // torn by a death mid-change: the rest is left as it is
+        const auto pins = ownPins.find(offset);
+        chunk->pins = pins == ownPins.end() ? 0 : pins->second;
+        if (inTable.contains(offset))
+            chunk->state = kInUse;
+        else if (chunk->pins > 0)
+            chunk->state = kRetired;
+        else
+            Release(offset);
+        offset = next;
+    }
 }
 
 } // namespace
@@ -408,13 +487,15 @@ void win16::kernel::SweepSharedBlocks() {
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     if (!(flags & GMEM_DDESHARE))
         return win16::kernel::PrivateAlloc(bytes);
-    return GlobalHeap::Instance().Alloc(flags, bytes);
+    return GlobalHeap::Instance().Alloc(bytes);
 }
 
 // ---- GlobalReAlloc: resize a block; it may move ----
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     if (win16::kernel::IsPrivateHandle(mem))
         return win16::kernel::PrivateReAlloc(mem, bytes, flags);
+    if (mem == 0)
+        return 0;
     return GlobalHeap::Instance().ReAlloc(mem, bytes, flags);
 }
 

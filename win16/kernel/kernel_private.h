@@ -5,6 +5,7 @@
 #include "win16/types.h"
 
 #include <optional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ HINSTANCE RegisterProgramModule(const std::string& executablePath);
 // Claims this process's instance slot for executablePath on the desktop (held until the
 // process ends) and returns nonzero when another live process holds one for the same file.
 HINSTANCE ClaimInstanceSlot(const std::string& executablePath, HINSTANCE self);
+
+// ---- processid.cpp ----
+// getpid() without a system call per use; right in a forked child too.
+pid_t ProcessId();
 
 // ---- globalmem.cpp ----
 // Removes every shareable block this process has not mapped; only for a process alone on the

@@ -31,6 +31,7 @@ constexpr unsigned kRuns = (0x10000u - kFirstPrivateHandle) / kRunLength;
 struct Block {
     std::unique_ptr<uint8_t[]> bytes; // null for a zero-size block
     size_t size = 0;
+    size_t capacity = 0; // bytes allocated: a block grown one element at a time seldom moves
     int lockCount = 0;
     bool freed = false; // freed while locked: gone once the last lock ends
     std::vector<std::unique_ptr<uint8_t[]>> retired; // earlier storage still locked
@@ -59,6 +60,7 @@ class PrivateHeap {
             return 0;
         Block block;
         block.size = bytes;
+        block.capacity = bytes;
         block.bytes = Zeroed(bytes);
         if (bytes && !block.bytes)
             return 0;
@@ -73,8 +75,19 @@ class PrivateHeap {
             return 0;
         if (flags & GMEM_MODIFY)
             return mem;
-        std::unique_ptr<uint8_t[]> bytesNow = Zeroed(bytes);
-        if (bytes && !bytesNow)
+        // Room enough where it is, and not mostly empty after a shrink: it stays. The grown
+        // part reads as zeros, as in a new block.
+        if (bytes <= block->capacity && bytes >= block->capacity / 4) {
+            if (bytes > block->size)
+                std::memset(block->bytes.get() + block->size, 0, bytes - block->size);
+            block->size = bytes;
+            return mem;
+        }
+        // Grown by half again, so that growing by one element at a time copies little.
+        const size_t capacity =
+            bytes > block->size ? std::max<size_t>(bytes, block->size + block->size / 2) : bytes;
+        std::unique_ptr<uint8_t[]> bytesNow = Zeroed(capacity);
+        if (capacity && !bytesNow)
             return 0; // the old block is untouched
         if (block->size && bytes)
             std::memcpy(bytesNow.get(), block->bytes.get(), std::min<size_t>(block->size, bytes));
@@ -83,6 +96,7 @@ class PrivateHeap {
             block->retired.push_back(std::move(block->bytes));
         block->bytes = std::move(bytesNow);
         block->size = bytes;
+        block->capacity = capacity;
         return mem;
     }
 
@@ -142,13 +156,13 @@ class PrivateHeap {
 
     // The next handle of our runs that no block holds, claiming a run when all are taken.
     HGLOBAL FreeHandle() {
-        if (getpid() != m_owner) {
+        if (ProcessId() != m_owner) {
             // A forked child shares its parent's run locks; it claims runs of its own.
             for (const int fd : m_runFds)
                 close(fd); // the parent's locks stay: it still holds these descriptions
             m_runs.clear();
             m_runFds.clear();
-            m_owner = getpid();
+            m_owner = ProcessId();
         }
         const size_t owned = m_runs.size() * kRunLength;
         if (m_blocks.size() < owned) {
@@ -166,8 +180,11 @@ class PrivateHeap {
 
     bool ClaimRun() {
         const std::string folder = DesktopPath("gmem");
-        // Processes start their search at different places, so they rarely meet on one run.
-        const unsigned start = (static_cast<uint32_t>(getpid()) * 2654435761u >> 16) % kRuns;
+        // Processes start their search at different places, so they rarely meet on one run;
+        // a process's next run is looked for after its last, past the runs it holds.
+        const unsigned start =
+            m_runs.empty() ? (static_cast<uint32_t>(getpid()) * 2654435761u >> 16) % kRuns
+                           : (m_runs.back() + 1u) % kRuns;
         for (unsigned step = 0; step < kRuns; ++step) {
             const unsigned run = (start + step) % kRuns;
             char name[24];
@@ -191,7 +208,7 @@ class PrivateHeap {
     std::vector<uint16_t> m_runs;
     std::vector<int> m_runFds;
     size_t m_cursor = 0;
-    pid_t m_owner = getpid();
+    pid_t m_owner = ProcessId();
 };
 
 } // namespace
