@@ -112,10 +112,12 @@ int StoreError() {
 }
 
 int List(const std::string& file) {
-    std::vector<JOBRECORD> records;
-    const int16_t result = korva2::ReadJobFile(file.c_str(), records);
-    for (const JOBRECORD& record : records)
-        std::printf("%s\n", korjob::FormatListLine(record).c_str());
+    // Each line is written as its record is read: a long file is never held whole.
+    const int16_t result = korva2::ReadJobFile(file.c_str(), [](const JOBRECORD& record) {
+        std::string line = korjob::FormatListLine(record);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    });
     return result == -2 ? StoreError() : kOk;
 }
 
