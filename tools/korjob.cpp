@@ -2,11 +2,10 @@
 // holidays, exchanges them with calendars and sets Korvan's own settings.
 #include "addedjob.h"
 #include "autostart.h"
+#include "calendarmodule.h"
 #include "config.h"
 #include "historytable.h"
 #include "holidaytable.h"
-#include "icalexport.h"
-#include "icalimport.h"
 #include "jobextension.h"
 #include "jobtext.h"
 
@@ -300,10 +299,8 @@ int main(int argc, char** argv) {
         return korjob::Holidays(args);
     if (command == "config")
         return korjob::Config(args);
-    if (command == "export-ics")
-        return korjob::ExportIcs(args);
-    if (command == "import-ics")
-        return korjob::ImportIcs(args);
+    if (command == "export-ics" || command == "import-ics")
+        return korjob::CalendarCommand(command, args);
     if (command == "add-message" || command == "add-program")
         return Add(command == "add-program", args);
     return Usage("unknown command '" + command + "'");

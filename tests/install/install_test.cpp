@@ -67,6 +67,7 @@ TEST_F(Installed, HoldsProgramsLibrariesResourcesAndDesktopFiles) {
                              "lib/korvan/libkorva2store.so",
                              "lib/korvan/libkorva2.so",
                              "lib/korvan/libctl3d.so",
+                             "lib/korvan/libkorjobics.so",
                              "share/korvan/KORVA2.HLP",
                              "share/korvan/dialogs/korva2/105.dlg",
                              "share/korvan/strings/kormain.txt",
@@ -123,6 +124,19 @@ TEST_F(Installed, KorjobListsAJobFile) {
     const auto result = spawntest::Run({(tree_ / "bin/korjob").string(), "list"}, Session());
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_NE(result.out.find("移した木から"), std::string::npos) << result.out;
+}
+
+// The calendar commands live in a module that korjob finds beside its libraries.
+TEST_F(Installed, KorjobExportsACalendarThroughItsModule) {
+    JOBRECORD job;
+    korva2::FillNewRecord(&job);
+    std::strcpy(job.MessageText, "moved calendar");
+    job.SaveFlag = 1;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &job), 1);
+    const auto result = spawntest::Run({(tree_ / "bin/korjob").string(), "export-ics"}, Session());
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("BEGIN:VCALENDAR", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("moved calendar"), std::string::npos) << result.out;
 }
 
 TEST_F(Installed, ProgramsFindTheResourcesBesideTheirLibraries) {
