@@ -137,6 +137,14 @@ TEST_F(Installed, KorjobExportsACalendarThroughItsModule) {
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out.rfind("BEGIN:VCALENDAR", 0), 0u) << result.out;
     EXPECT_NE(result.out.find("moved calendar"), std::string::npos) << result.out;
+    // Without its module the command fails and says so; the others go on working.
+    fs::remove(tree_ / "lib/korvan/libkorjobics.so");
+    const auto lost = spawntest::Run({(tree_ / "bin/korjob").string(), "export-ics"}, Session());
+    EXPECT_EQ(lost.code, 1);
+    EXPECT_EQ(lost.out, "");
+    EXPECT_NE(lost.err.find("korjob: the calendar commands cannot be loaded: "), std::string::npos)
+        << lost.err;
+    EXPECT_EQ(spawntest::Run({(tree_ / "bin/korjob").string(), "list"}, Session()).code, 0);
 }
 
 TEST_F(Installed, ProgramsFindTheResourcesBesideTheirLibraries) {
