@@ -5,10 +5,10 @@
 #include "win16/codepage.h"
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -417,7 +417,8 @@ int16_t SaveWindowSize(const char* fileName, int16_t index, int16_t width, int16
     });
 }
 
-int16_t SaveStartFlags(const char* fileName, int16_t index, int16_t timerFlag, int16_t autoStart) {
+int16_t SaveStartFlags(const char* fileName, int16_t index, int16_t timerFlag,
+                       int16_t autoStart) {
     return ChangeStoredRecord(fileName, index, [&](JOBRECORD& record) {
         record.TimerFlag = timerFlag;
         record.AutoStart = autoStart;
