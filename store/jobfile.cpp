@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,6 +234,37 @@ void Deliver(const uint8_t (&bytes)[JOBFILE_RECORD_SIZE], int16_t index, JOBRECO
     job->RecordNo = index;
 }
 
+// Delivers every record of file, each into place(count) and then to done, in a few large
+// reads instead of one per record. 1, or -2 after the records before the first that the
+// file does not hold whole, as a walk would.
+template <typename Place, typename Done>
+int16_t WalkRecords(const JobFile& file, Place place, Done done) {
+    uint8_t header[JOBFILE_HEADER_SIZE];
+    const Descriptor fd(file.OpenChecked(header));
+    if (!fd)
+        return -2;
+    const int16_t count = CountOf(header);
+    // A chunk stays small beside the records.
+    constexpr int kChunk = 64;
+    std::vector<uint8_t> chunk(size_t(kChunk) * JOBFILE_RECORD_SIZE);
+    for (int first = 0; first < count; first += kChunk) {
+        const int wanted = std::min(kChunk, count - first);
+        const ssize_t n =
+            ReadAt(fd, chunk.data(), size_t(wanted) * JOBFILE_RECORD_SIZE, RecordOffset(first));
+        const int whole = n < 0 ? 0 : int(n / JOBFILE_RECORD_SIZE);
+        for (int i = 0; i < whole; ++i) {
+            JOBRECORD* record = place(count);
+            Deliver(*reinterpret_cast<const uint8_t(*)[JOBFILE_RECORD_SIZE]>(
+                        chunk.data() + size_t(i) * JOBFILE_RECORD_SIZE),
+                    int16_t(first + i), record);
+            done(*record);
+        }
+        if (whole < wanted)
+            return file.Fail(BrokenFileText());
+    }
+    return 1;
+}
+
 } // namespace
 
 int16_t& Cursor() {
@@ -322,35 +354,29 @@ int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records) {
     return ReadRecordsLocked(fileName, records);
 }
 
+int16_t ReadJobFile(const char* fileName, const std::function<void(const JOBRECORD&)>& each) {
+    const JobFile file(fileName);
+    LOCK_JOB_FILE(file);
+    // One record decoded at a time stays in the cache; a large file is not held at once.
+    JOBRECORD record;
+    return WalkRecords(
+        file, [&record](int16_t) { return &record; }, [&each](const JOBRECORD& r) { each(r); });
+}
+
 namespace detail {
 
 int16_t ReadRecordsLocked(const char* fileName, std::vector<JOBRECORD>& records) {
     records.clear();
     const JobFile file(fileName);
-    uint8_t header[JOBFILE_HEADER_SIZE];
-    const Descriptor fd(file.OpenChecked(header));
-    if (!fd)
-        return -2;
-    const int16_t count = CountOf(header);
     // Each record is made where it is decoded, so the large array is gone through once.
-    records.reserve(size_t(count));
-    // A few large reads instead of one per record; a chunk stays small beside the records.
-    constexpr int kChunk = 64;
-    std::vector<uint8_t> chunk(size_t(kChunk) * JOBFILE_RECORD_SIZE);
-    for (int first = 0; first < count; first += kChunk) {
-        const int wanted = std::min(kChunk, count - first);
-        const ssize_t n =
-            ReadAt(fd, chunk.data(), size_t(wanted) * JOBFILE_RECORD_SIZE, RecordOffset(first));
-        const int whole = n < 0 ? 0 : int(n / JOBFILE_RECORD_SIZE);
-        for (int i = 0; i < whole; ++i)
-            Deliver(*reinterpret_cast<const uint8_t(*)[JOBFILE_RECORD_SIZE]>(
-                        chunk.data() + size_t(i) * JOBFILE_RECORD_SIZE),
-                    int16_t(first + i), &records.emplace_back());
-        // As a walk would: the records before the one the file does not hold whole.
-        if (whole < wanted)
-            return file.Fail(BrokenFileText());
-    }
-    return 1;
+    return WalkRecords(
+        file,
+        [&records](int16_t count) {
+            if (records.empty())
+                records.reserve(size_t(count));
+            return &records.emplace_back();
+        },
+        [](const JOBRECORD&) {});
 }
 
 } // namespace detail

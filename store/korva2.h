@@ -40,6 +40,7 @@ WINAPI_EXPORT int16_t SETDUMPMODE(int16_t flag);
 WIN16_END_DECLS
 
 #ifdef __cplusplus
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,10 @@ WINAPI_EXPORT int16_t SetHolidaysFile(const char* name);
 // cursor is left alone. 1 = done; -2 = failed (GETFILEERRORSTRING says why), and records
 // holds the ones before the first that the file does not hold whole.
 WINAPI_EXPORT int16_t ReadJobFile(const char* fileName, std::vector<JOBRECORD>& records);
+// The same walk with each record handed to each as it is read, none kept: for a reader that
+// goes through a large file once. each sees the records before a failure.
+WINAPI_EXPORT int16_t ReadJobFile(const char* fileName,
+                                  const std::function<void(const JOBRECORD&)>& each);
 
 } // namespace korva2
 #endif

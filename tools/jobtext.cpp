@@ -17,11 +17,7 @@ namespace korjob {
 namespace {
 
 std::string Utf8(std::string_view text) {
-    // Plain ASCII reads the same in both; a long list is mostly that and needs no converter.
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return win16::Cp932ToUtf8(text);
-    return std::string(text);
+    return win16::Cp932ToUtf8(text);
 }
 
 template <size_t N> std::string Utf8(const char (&field)[N]) {

@@ -2,11 +2,10 @@
 // holidays, exchanges them with calendars and sets Korvan's own settings.
 #include "addedjob.h"
 #include "autostart.h"
+#include "calendarmodule.h"
 #include "config.h"
 #include "historytable.h"
 #include "holidaytable.h"
-#include "icalexport.h"
-#include "icalimport.h"
 #include "jobextension.h"
 #include "jobtext.h"
 
@@ -112,10 +111,12 @@ int StoreError() {
 }
 
 int List(const std::string& file) {
-    std::vector<JOBRECORD> records;
-    const int16_t result = korva2::ReadJobFile(file.c_str(), records);
-    for (const JOBRECORD& record : records)
-        std::printf("%s\n", korjob::FormatListLine(record).c_str());
+    // Each line is written as its record is read: a long file is never held whole.
+    const int16_t result = korva2::ReadJobFile(file.c_str(), [](const JOBRECORD& record) {
+        std::string line = korjob::FormatListLine(record);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    });
     return result == -2 ? StoreError() : kOk;
 }
 
@@ -298,10 +299,8 @@ int main(int argc, char** argv) {
         return korjob::Holidays(args);
     if (command == "config")
         return korjob::Config(args);
-    if (command == "export-ics")
-        return korjob::ExportIcs(args);
-    if (command == "import-ics")
-        return korjob::ImportIcs(args);
+    if (command == "export-ics" || command == "import-ics")
+        return korjob::CalendarCommand(command, args);
     if (command == "add-message" || command == "add-program")
         return Add(command == "add-program", args);
     return Usage("unknown command '" + command + "'");

@@ -67,6 +67,7 @@ TEST_F(Installed, HoldsProgramsLibrariesResourcesAndDesktopFiles) {
                              "lib/korvan/libkorva2store.so",
                              "lib/korvan/libkorva2.so",
                              "lib/korvan/libctl3d.so",
+                             "lib/korvan/libkorjobics.so",
                              "share/korvan/KORVA2.HLP",
                              "share/korvan/dialogs/korva2/105.dlg",
                              "share/korvan/strings/kormain.txt",
@@ -123,6 +124,27 @@ TEST_F(Installed, KorjobListsAJobFile) {
     const auto result = spawntest::Run({(tree_ / "bin/korjob").string(), "list"}, Session());
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_NE(result.out.find("移した木から"), std::string::npos) << result.out;
+}
+
+// The calendar commands live in a module that korjob finds beside its libraries.
+TEST_F(Installed, KorjobExportsACalendarThroughItsModule) {
+    JOBRECORD job;
+    korva2::FillNewRecord(&job);
+    std::strcpy(job.MessageText, "moved calendar");
+    job.SaveFlag = 1;
+    ASSERT_EQ(KORFILESAVE("KOR2JOB.DAT", &job), 1);
+    const auto result = spawntest::Run({(tree_ / "bin/korjob").string(), "export-ics"}, Session());
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("BEGIN:VCALENDAR", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("moved calendar"), std::string::npos) << result.out;
+    // Without its module the command fails and says so; the others go on working.
+    fs::remove(tree_ / "lib/korvan/libkorjobics.so");
+    const auto lost = spawntest::Run({(tree_ / "bin/korjob").string(), "export-ics"}, Session());
+    EXPECT_EQ(lost.code, 1);
+    EXPECT_EQ(lost.out, "");
+    EXPECT_NE(lost.err.find("korjob: the calendar commands cannot be loaded: "), std::string::npos)
+        << lost.err;
+    EXPECT_EQ(spawntest::Run({(tree_ / "bin/korjob").string(), "list"}, Session()).code, 0);
 }
 
 TEST_F(Installed, ProgramsFindTheResourcesBesideTheirLibraries) {

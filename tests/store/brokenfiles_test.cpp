@@ -313,6 +313,12 @@ TEST(BrokenJobFiles, AWholeFileReadKeepsTheRecordsBeforeACut) {
     ASSERT_EQ(all.size(), 66u);
     EXPECT_STREQ(all[0].MessageText, "job 0");
     EXPECT_STREQ(all[65].MessageText, "job 65");
+    std::vector<std::string> handed;
+    EXPECT_EQ(
+        korva2::ReadJobFile(kFile, [&](const JOBRECORD& r) { handed.push_back(r.MessageText); }),
+        -2);
+    ASSERT_EQ(handed.size(), 66u);
+    EXPECT_EQ(handed[65], "job 65");
 }
 
 } // namespace

@@ -462,6 +462,11 @@ TEST(JobFile, WholeFileReadsAsAWalkDoes) {
         EXPECT_EQ(all[150].WindowWidth, dump ? 20000 : 400);
         EXPECT_EQ(all[150].RecordNo, 150);
         EXPECT_EQ(korva2::ReadCursor(), 7); // the cursor is the walkers' own
+        std::vector<JOBRECORD> handed;
+        ASSERT_EQ(korva2::ReadJobFile(kJobs, [&](const JOBRECORD& r) { handed.push_back(r); }), 1);
+        ASSERT_EQ(handed.size(), 151u);
+        EXPECT_EQ(std::memcmp(handed.data(), walked.data(), sizeof(JOBRECORD) * handed.size()), 0);
+        EXPECT_EQ(korva2::ReadCursor(), 7);
     }
     SETDUMPMODE(0);
 }

@@ -95,14 +95,25 @@ std::string_view CharacterAt(std::string_view text, bool* wellFormed) {
     return text.substr(0, length);
 }
 
+// Plain ASCII reads the same in both code pages.
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
+// ASCII goes through as it is: a program that meets no other text never opens a converter.
 std::string Cp932ToUtf8(std::string_view cp932) {
+    if (IsAscii(cp932))
+        return std::string(cp932);
     thread_local Converter converter("UTF-8", "CP932");
     return converter.Run(cp932, "\xEF\xBF\xBD", SkipCp932);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
+    if (IsAscii(utf8))
+        return std::string(utf8);
     thread_local Converter converter("CP932", "UTF-8");
     return converter.Run(utf8, "?", SkipUtf8);
 }
