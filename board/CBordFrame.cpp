@@ -128,43 +128,25 @@ void CBordFrame::PlaceWindow(HGLOBAL hOption, BOOL bMove) {
                    SWP_NOZORDER);
 }
 
-namespace {
-
-struct Taken {
-    HWND self;
-    std::vector<board::Rect> rects;
-};
-
-board::Rect RectOf(HWND hWnd) {
-    RECT r{};
-    ::GetWindowRect(hWnd, &r);
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-bool Shown(HWND hWnd) {
-    return hWnd && ::IsWindowVisible(hWnd) && !::IsIconic(hWnd);
-}
-
-BOOL CALLBACK CollectBoard(HWND hWnd, LPARAM lParam) {
-    auto* taken = reinterpret_cast<Taken*>(lParam);
-    char name[64] = {};
-    ::GetClassName(hWnd, name, sizeof(name));
-    if (hWnd != taken->self && Shown(hWnd) && lstrcmpi(name, kBordClassName) == 0)
-        taken->rects.push_back(RectOf(hWnd));
-    return TRUE;
-}
-
-} // namespace
-
 // The bar and the other boards of this desktop as they stand now; a board that closes later
-// leaves a gap, the others stay where they are.
+// leaves a gap, the others stay where they are. One read of the desktop: this runs in the
+// placing turn, which every board due at once waits for.
 std::vector<board::Rect> CBordFrame::TakenPlaces() const {
-    Taken taken{m_hWnd, {}};
-    const HWND bar = FindWindow(kMainClassName, nullptr);
-    if (Shown(bar))
-        taken.rects.push_back(RectOf(bar));
-    ::EnumWindows(CollectBoard, reinterpret_cast<LPARAM>(&taken));
-    return taken.rects;
+    const std::vector<win16::TopLevelWindow> windows = win16::TopLevelWindowsOfDesktop();
+    const auto shown = [](const win16::TopLevelWindow& w) { return w.visible && !w.iconic; };
+    const auto rectOf = [](const win16::TopLevelWindow& w) {
+        return board::Rect{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
+    };
+    std::vector<board::Rect> taken;
+    const auto bar = std::find_if(windows.begin(), windows.end(), [](const auto& w) {
+        return lstrcmpi(w.className.c_str(), kMainClassName) == 0;
+    });
+    if (bar != windows.end() && shown(*bar))
+        taken.push_back(rectOf(*bar));
+    for (const win16::TopLevelWindow& w : windows)
+        if (w.handle != m_hWnd && shown(w) && lstrcmpi(w.className.c_str(), kBordClassName) == 0)
+            taken.push_back(rectOf(w));
+    return taken;
 }
 
 // ---- Size -----------------------------------------------------------------------------------
