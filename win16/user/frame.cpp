@@ -116,9 +116,6 @@ QWidget* CreateFrameWidget(Window& w) {
     SyncFrameWidget(w);
     frame->ResizeBacking(w.rect.size());
     RedrawNonClient(w);
-    // Made on the display now, while the program starts, so that showing the window later has
-    // less to do: programs that start together take turns to show theirs.
-    frame->winId();
     return frame;
 }
 
