@@ -356,9 +356,11 @@ void AutomaticBoardsFigure() {
     const char* what = "200 automatic message jobs: start to every board shown";
     Session s("boards");
     const long available = AvailableMiB();
-    if (available < boards * 15) {
+    if (available < boards * 15 || !g_watch->Available()) {
         Row(what, NAN, "ms", "<= 1000", false);
-        Note("skipped: " + std::to_string(available) + " MiB free, 200 boards want more");
+        Note(g_watch->Available()
+                 ? "skipped: " + std::to_string(available) + " MiB free, 200 boards want more"
+                 : "skipped: the maps are seen only on an X server");
         return;
     }
     WriteJobs(s.data, boards, [](JOBRECORD& r, int) {
@@ -371,9 +373,8 @@ void AutomaticBoardsFigure() {
     std::vector<double> runs;
     int listed = boards;
     for (int round = 0; round < g_rounds; ++round) {
-        g_watch->Drain();
         const auto start = Clock::now();
-        Scheduler kormain(s.data);
+        Scheduler kormain(s.data); // the boards' maps before the bar's are kept
         runs.push_back(MapsAfter(start, "korbord", title, boards));
         // The desktop's own view agrees: every board listed and visible, once the last has
         // written down the show the X server has already made.
@@ -384,7 +385,8 @@ void AutomaticBoardsFigure() {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         listed = std::min(listed, visible);
     }
-    const double ms = std::isnan(Worst(runs)) ? NAN : Median(runs);
+    const bool all = std::none_of(runs.begin(), runs.end(), [](double v) { return std::isnan(v); });
+    const double ms = all ? Median(runs) : NAN;
     Row(what, ms, "ms", "<= 1000", ms <= 1000);
     if (std::isnan(ms))
         Note("not every board mapped within 30 s in some round");
