@@ -1,18 +1,13 @@
 // CBordFrame: window procedure, start sequence, size and place, saving, notices and the end.
 #include "board/CBordFrame.h"
 
+#include "board/PlacingTurn.h"
 #include "board/RecordLock.h"
 #include "board/placement.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
-#include "win16/desktop.h"
 
 #include <algorithm>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcBoard, "korvan.board")
 
@@ -60,31 +55,6 @@ LRESULT CBordFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Start -----------------------------------------------------------------------------------
 
-namespace {
-
-// Boards due together start at once; each must see the others where they stand, so they are
-// placed and shown one at a time on the desktop.
-class PlacingTurn {
-  public:
-    PlacingTurn()
-        : m_fd(open((win16::DesktopDirectory() + "/board-place.lock").c_str(),
-                    O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~PlacingTurn() {
-        if (m_fd >= 0)
-            close(m_fd); // ends the lock
-    }
-    PlacingTurn(const PlacingTurn&) = delete;
-    PlacingTurn& operator=(const PlacingTurn&) = delete;
-
-  private:
-    int m_fd;
-};
-
-} // namespace
-
 void CBordFrame::OnStart(HGLOBAL hOption) {
     m_hOption = hOption;
     if (m_hSnoozeMenu)
@@ -94,10 +64,14 @@ void CBordFrame::OnStart(HGLOBAL hOption) {
     PrintInitialize(m_hOption);
     m_bNotifyOnly = StartNotification();
     {
-        PlacingTurn turn;
+        board::PlacingTurn turn;
         PlaceWindow(m_hOption, TRUE);
         if (ShowsWindow())
-            ShowWindow(SW_SHOW);
+            turn.AddPlacing(m_hWnd);
+    }
+    if (ShowsWindow()) {
+        ShowWindow(SW_SHOW);
+        board::PlacingTurn().RemovePlacing(m_hWnd);
     }
     StartTimer(m_hOption);
 }
@@ -128,43 +102,31 @@ void CBordFrame::PlaceWindow(HGLOBAL hOption, BOOL bMove) {
                    SWP_NOZORDER);
 }
 
-namespace {
-
-struct Taken {
-    HWND self;
-    std::vector<board::Rect> rects;
-};
-
-board::Rect RectOf(HWND hWnd) {
-    RECT r{};
-    ::GetWindowRect(hWnd, &r);
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-bool Shown(HWND hWnd) {
-    return hWnd && ::IsWindowVisible(hWnd) && !::IsIconic(hWnd);
-}
-
-BOOL CALLBACK CollectBoard(HWND hWnd, LPARAM lParam) {
-    auto* taken = reinterpret_cast<Taken*>(lParam);
-    char name[64] = {};
-    ::GetClassName(hWnd, name, sizeof(name));
-    if (hWnd != taken->self && Shown(hWnd) && lstrcmpi(name, kBordClassName) == 0)
-        taken->rects.push_back(RectOf(hWnd));
-    return TRUE;
-}
-
-} // namespace
-
 // The bar and the other boards of this desktop as they stand now; a board that closes later
-// leaves a gap, the others stay where they are.
+// leaves a gap, the others stay where they are. A board placed in its turn but not shown yet
+// stands where it was placed. One read of the desktop: this runs in the placing turn, which
+// every board due at once waits for.
 std::vector<board::Rect> CBordFrame::TakenPlaces() const {
-    Taken taken{m_hWnd, {}};
-    const HWND bar = FindWindow(kMainClassName, nullptr);
-    if (Shown(bar))
-        taken.rects.push_back(RectOf(bar));
-    ::EnumWindows(CollectBoard, reinterpret_cast<LPARAM>(&taken));
-    return taken.rects;
+    const std::vector<win16::TopLevelWindow> windows = win16::TopLevelWindowsOfDesktop();
+    const std::vector<HWND> placing = board::BoardsBeingPlaced();
+    const auto shown = [](const win16::TopLevelWindow& w) { return w.visible && !w.iconic; };
+    const auto showing = [&](const win16::TopLevelWindow& w) {
+        return shown(w) || (!w.visible && !w.iconic &&
+                            std::find(placing.begin(), placing.end(), w.handle) != placing.end());
+    };
+    const auto rectOf = [](const win16::TopLevelWindow& w) {
+        return board::Rect{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
+    };
+    std::vector<board::Rect> taken;
+    const auto bar = std::find_if(windows.begin(), windows.end(), [](const auto& w) {
+        return lstrcmpi(w.className.c_str(), kMainClassName) == 0;
+    });
+    if (bar != windows.end() && shown(*bar))
+        taken.push_back(rectOf(*bar));
+    for (const win16::TopLevelWindow& w : windows)
+        if (w.handle != m_hWnd && showing(w) && lstrcmpi(w.className.c_str(), kBordClassName) == 0)
+            taken.push_back(rectOf(w));
+    return taken;
 }
 
 // ---- Size -----------------------------------------------------------------------------------

@@ -12,10 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef KORVAN_BENCH_X11
@@ -102,13 +104,16 @@ class MapWatch {
             XCloseDisplay(m_display);
 #endif
     }
-    bool Available() const { return m_display != nullptr; }
+    bool Available() const {
+        return m_display != nullptr;
+    }
     void Drain() {
 #ifdef KORVAN_BENCH_X11
         while (m_display && XPending(m_display)) {
             XEvent e;
             XNextEvent(m_display, &e);
         }
+        m_passed.clear();
 #endif
     }
     // The time of the next map, or false within the limit.
@@ -132,6 +137,35 @@ class MapWatch {
             when, limit);
     }
 
+    // The time at which count distinct top-level windows titled title (UTF-8) of processes of
+    // the program named program had been mapped since the last Drain, maps passed over by the
+    // other waits included; false within the limit.
+    bool WaitMapsOfProgram(const std::string& program, const std::string& title, int count,
+                           Clock::time_point* when, std::chrono::milliseconds limit) {
+#ifdef KORVAN_BENCH_X11
+        std::set<unsigned long> mapped;
+        const auto take = [&](unsigned long window, Clock::time_point at) {
+            if (IsWindowOfProgram(window, program, title))
+                mapped.insert(window);
+            *when = at;
+            return int(mapped.size()) >= count;
+        };
+        for (const auto& [window, at] : m_passed)
+            if (take(window, at))
+                return true;
+        Clock::time_point at;
+        while (WaitMapWhere([](unsigned long) { return true; }, &at, limit))
+            if (take(m_passed.back().first, at))
+                return true;
+#endif
+        (void)program;
+        (void)title;
+        (void)count;
+        (void)when;
+        (void)limit;
+        return false;
+    }
+
   private:
     // The time of the next map of a window that chosen accepts, or false within the limit.
     template <typename Choose>
@@ -142,8 +176,11 @@ class MapWatch {
             while (XPending(m_display)) {
                 XEvent e;
                 XNextEvent(m_display, &e);
-                if (e.type == MapNotify && chosen(e.xmap.window)) {
-                    *when = Clock::now();
+                if (e.type != MapNotify)
+                    continue;
+                m_passed.emplace_back(e.xmap.window, Clock::now());
+                if (chosen(e.xmap.window)) {
+                    *when = m_passed.back().second;
                     return true;
                 }
             }
@@ -158,7 +195,9 @@ class MapWatch {
 
 #ifdef KORVAN_BENCH_X11
     // A window gone before its notice is read answers with an error, not a name.
-    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+    static int IgnoreError(Display*, XErrorEvent*) {
+        return 0;
+    }
 
     std::string Property(Window window, const char* name, Atom type) {
         std::string value;
@@ -190,7 +229,23 @@ class MapWatch {
         return ownerPid == pid && name == title;
     }
 
+    bool IsWindowOfProgram(Window window, const std::string& program, const std::string& title) {
+        const auto previous = XSetErrorHandler(IgnoreError);
+        const std::string owner = Property(window, "_NET_WM_PID", XA_CARDINAL);
+        XSync(m_display, False);
+        XSetErrorHandler(previous);
+        if (owner.size() < sizeof(long))
+            return false;
+        long pid = 0;
+        std::memcpy(&pid, owner.data(), sizeof(long));
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        return std::getline(comm, name) && name == program && IsWindowOf(window, pid_t(pid), title);
+    }
+
     Display* m_display = nullptr;
+    // Every map read since the last Drain, with the time it was read.
+    std::vector<std::pair<unsigned long, Clock::time_point>> m_passed;
 #else
     void* m_display = nullptr;
 #endif

@@ -145,8 +145,8 @@ int CountVisible(const char* className) {
 // Ends every process that owns a window on the bench's desktop, except this one.
 void EndDesktopProcesses() {
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(
-             fs::path(getenv("KORVAN_DESKTOP")) / "windows", error)) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(getenv("KORVAN_DESKTOP")) / "windows", error)) {
         std::ifstream in(entry.path());
         std::string token;
         if (std::getline(in, token)) {
@@ -285,8 +285,8 @@ void SchedulerFigures() {
             const double c2 = CpuMs(kormain.pid);
             scans.push_back(((c1 - c0) - (c2 - c1)) / calls);
         }
-        Row("timer scan over 1,000 waiting jobs (processor per scan)", Median(scans), "ms",
-            "< 0.5", Median(scans) < 0.5);
+        Row("timer scan over 1,000 waiting jobs (processor per scan)", Median(scans), "ms", "< 0.5",
+            Median(scans) < 0.5);
     }
     const double floor = BareWindowMapMs();
     double empty = NAN;
@@ -324,36 +324,79 @@ void SchedulerFigures() {
     }
 }
 
-// The automatic start of many message jobs, until every board is shown.
-void AutomaticBoardsFigure() {
-    {
-        constexpr int boards = 200;
-        Session s("boards");
-        const long available = AvailableMiB();
-        if (available < boards * 15) {
-            Row("200 automatic message jobs: start to every board shown", NAN, "ms", "<= 3000",
-                false);
-            Note("skipped: " + std::to_string(available) + " MiB free, 200 boards want more");
-            return;
-        }
-        WriteJobs(s.data, boards, [](JOBRECORD& r, int) {
-            r = BoardRecord(0, 50, 0);
-            r.AutoStart = 1;
-            r.TimerFlag = 0;
-            r.SaveFlag = 0;
-        });
+// Launch to the map of count windows of program titled title on the X server; NAN when not
+// all of them are seen within the limit.
+double MapsAfter(Clock::time_point start, const std::string& program, const std::string& title,
+                 int count) {
+    Clock::time_point mapped;
+    return g_watch->WaitMapsOfProgram(program, title, count, &mapped, std::chrono::seconds(30))
+               ? Ms(mapped - start)
+               : NAN;
+}
+
+// The floor of many starts at once: count bare Qt windows launched together, to their maps.
+double BareWindowsMapMs(int count) {
+    std::vector<double> maps;
+    for (int round = 0; round < g_rounds; ++round) {
+        g_watch->Drain();
         const auto start = Clock::now();
-        Scheduler kormain(s.data);
-        int shown = 0;
-        while ((shown = CountVisible(kBordClassName)) < boards &&
-               Clock::now() - start < std::chrono::seconds(30))
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const double ms = Ms(Clock::now() - start);
-        Row("200 automatic message jobs: start to every board shown", shown == boards ? ms : NAN,
-            "ms", "<= 3000", ms <= 3000);
-        if (shown != boards)
-            Note(std::to_string(shown) + " of 200 boards shown after 30 s");
+        std::vector<pid_t> pids;
+        for (int i = 0; i < count; ++i)
+            pids.push_back(Launch({g_bin + "/bench_bare_window"}));
+        maps.push_back(MapsAfter(start, "bench_bare_wind", "bare", count));
+        for (const pid_t pid : pids)
+            kill(pid, SIGKILL);
+        for (const pid_t pid : pids)
+            Reap(pid);
     }
+    return Median(maps);
+}
+
+// The automatic start of many message jobs, timed from the scheduler's launch until the X
+// server has mapped every board.
+void AutomaticBoardsFigure() {
+    constexpr int boards = 200;
+    const char* what = "200 automatic message jobs: start to every board shown";
+    Session s("boards");
+    const long available = AvailableMiB();
+    if (available < boards * 15 || !g_watch->Available()) {
+        Row(what, NAN, "ms", "<= 1000", false);
+        Note(g_watch->Available()
+                 ? "skipped: " + std::to_string(available) + " MiB free, 200 boards want more"
+                 : "skipped: the maps are seen only on an X server");
+        return;
+    }
+    WriteJobs(s.data, boards, [](JOBRECORD& r, int) {
+        r = BoardRecord(0, 50, 0);
+        r.AutoStart = 1;
+        r.TimerFlag = 0;
+        r.SaveFlag = 0;
+    });
+    const std::string title = win16::Cp932ToUtf8(kBordTitle);
+    std::vector<double> runs;
+    int listed = boards;
+    for (int round = 0; round < g_rounds; ++round) {
+        const auto start = Clock::now();
+        Scheduler kormain(s.data); // the boards' maps before the bar's are kept
+        runs.push_back(MapsAfter(start, "korbord", title, boards));
+        // The desktop's own view agrees: every board listed and visible, once the last has
+        // written down the show the X server has already made.
+        int visible = 0;
+        const auto mapped = Clock::now();
+        while ((visible = CountVisible(kBordClassName)) < boards &&
+               Clock::now() - mapped < std::chrono::seconds(2))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        listed = std::min(listed, visible);
+    }
+    const bool all = std::none_of(runs.begin(), runs.end(), [](double v) { return std::isnan(v); });
+    const double ms = all ? Median(runs) : NAN;
+    Row(what, ms, "ms", "<= 1000", ms <= 1000);
+    if (std::isnan(ms))
+        Note("not every board mapped within 30 s in some round");
+    if (listed != boards)
+        Note(std::to_string(listed) + " of 200 boards visible on the desktop");
+    Note("floor: 200 bare Qt windows started at once " +
+         std::to_string(int(BareWindowsMapMs(boards))) + " ms");
 }
 
 // Launch to exit of a program run in dir, median.
@@ -494,8 +537,8 @@ void BoardStartFigures() {
         const double ratio = ours.mapMs / theirs.mapMs;
         Row("board's time to map against xmessage's", ratio, "x", "<= 0.7", ratio <= 0.7);
         Note("board " + std::to_string(ours.mapMs) + " ms, xmessage " +
-             std::to_string(theirs.mapMs) + " ms, xmessage peak " +
-             std::to_string(theirs.peakMiB) + " MiB");
+             std::to_string(theirs.mapMs) + " ms, xmessage peak " + std::to_string(theirs.peakMiB) +
+             " MiB");
     } else {
         Note(other ? "no map seen" : "xmessage (x11-apps) or a display missing: no comparison");
     }

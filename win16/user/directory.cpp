@@ -4,6 +4,7 @@
 
 #include "win16/desktop.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -63,15 +64,21 @@ class DirectoryLock {
     int fd_ = -1;
 };
 
+// Every scan of the desktop reads every entry: plain reads, no stream.
 bool ReadFile(const std::string& path, std::string* text) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
     char buffer[1024];
     text->clear();
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        text->append(buffer, n);
-    std::fclose(f);
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        text->append(buffer, size_t(n));
+    }
+    close(fd);
     return true;
 }
 
@@ -84,11 +91,12 @@ std::string OneLine(std::string text) {
 }
 
 bool Parse(HWND h, const std::string& text, DirectoryEntry* e) {
-    std::istringstream in(text);
-    std::string line;
     std::vector<std::string> lines;
-    while (std::getline(in, line))
-        lines.push_back(line);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.emplace_back(text, at, end - at);
+        at = end + 1;
+    }
     if (lines.empty() || lines[0].empty())
         return false;
     e->handle = h;

@@ -116,3 +116,26 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
             return FALSE;
     return TRUE;
 }
+
+namespace {
+
+RECT RectOf(const QRect& r) {
+    return RECT{int16_t(r.left()), int16_t(r.top()), int16_t(r.left() + r.width()),
+                int16_t(r.top() + r.height())};
+}
+
+} // namespace
+
+std::vector<win16::TopLevelWindow> win16::TopLevelWindowsOfDesktop() {
+    std::vector<TopLevelWindow> windows;
+    for (HWND h : TopLevelWindows()) {
+        const Window* w = Find(h);
+        windows.push_back(
+            {h, w->cls->name, RectOf(w->rect), (w->style & WS_VISIBLE) != 0, IsMinimized(*w)});
+    }
+    for (const DirectoryEntry& e : LiveEntries())
+        if (e.owner != ProcessToken() && e.parent == 0)
+            windows.push_back(
+                {e.handle, e.className, RectOf(e.rect), e.visible, (e.style & WS_MINIMIZE) != 0});
+    return windows;
+}

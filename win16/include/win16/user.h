@@ -515,3 +515,23 @@ WINAPI_EXPORT BOOL DragQueryPoint(HDROP drop, POINT* point);
 WINAPI_EXPORT void DragFinish(HDROP drop);
 
 WIN16_END_DECLS
+
+#ifdef __cplusplus
+#include <string>
+#include <vector>
+
+namespace win16 {
+// A top-level window of the desktop with what GetClassName, GetWindowRect, IsWindowVisible and
+// IsIconic answer for it.
+struct TopLevelWindow {
+    HWND handle = 0;
+    std::string className;
+    RECT rect{};
+    bool visible = false;
+    bool iconic = false;
+};
+// The windows EnumWindows lists, in its order, from one read of the desktop's directory instead
+// of a look-up per window and question: what a caller that asks about every window wants.
+std::vector<TopLevelWindow> TopLevelWindowsOfDesktop();
+} // namespace win16
+#endif
