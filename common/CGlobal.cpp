@@ -136,3 +136,12 @@ int CGlobal::Find(WORD value) {
             return i;
     return -1;
 }
+
+std::vector<WORD> CGlobal::Values() {
+    if (!m_GlobalHandle || m_nCount == 0)
+        return {};
+    const LockedValues values(m_GlobalHandle);
+    if (!values.get())
+        return {};
+    return std::vector<WORD>(values.get(), values.get() + m_nCount);
+}

@@ -4,6 +4,7 @@
 #include "win16/types.h"
 
 #include <memory>
+#include <vector>
 
 // Stores values only; it never frees or interprets what a value stands for. A broken index or
 // exhausted memory is reported in a system-modal box and ends the program at once.
@@ -26,6 +27,8 @@ class CGlobal {
     const char* GetName() const { return m_pszName.get(); }
     // Index of the first element equal to value, -1 when none.
     int Find(WORD value);
+    // Every element in order, read under one lock.
+    std::vector<WORD> Values();
 
   protected:
     HGLOBAL m_GlobalHandle = 0;

@@ -216,10 +216,11 @@ class CMainFrame : public CFrameWnd {
 
     // The local time of the scan under way: the clock is read once for all waiting jobs.
     std::tm m_scanTime{};
-    // The scan's first look at every waiting job, all locked at once: the jobs whose start
-    // times may match m_scanTime. Good until the scan starts a job, which may change the list
-    // or run another scan; the others need no second look until then.
-    void FindScanCandidates();
+    // The scan's first look at every waiting job (the list as given), all locked at once: the
+    // jobs whose start times may match m_scanTime. Good until the scan starts a job, which may
+    // change the list or run another scan; the others need no second look until then.
+    void FindScanCandidates(const std::vector<WORD>& waiting);
+    std::vector<bool> m_isScanCandidate = std::vector<bool>(0x10000);
     std::vector<HGLOBAL> m_scanCandidates;
     bool m_scanCandidatesValid = false;
 

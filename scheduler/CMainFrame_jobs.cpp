@@ -146,12 +146,18 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     RefreshTray();
     // Whole minutes passed without a scan (a sleep, a stop, a clock set forward).
     const bool skipped = previous != 0 && minute - long(previous / 60) > 1;
-    FindScanCandidates();
+    // Until the first start the list is as read here, and only a candidate can start on time.
+    const std::vector<WORD> waiting = m_pTimeGlobal->Values();
+    FindScanCandidates(waiting);
     const std::optional<LateWindows> windows =
         skipped ? std::optional(LateWindows::Read()) : std::nullopt;
+    bool startedAny = false;
     int i = 0;
-    while (i < m_pTimeGlobal->GetSize()) {
-        const HGLOBAL hJob = m_pTimeGlobal->GetAt(i++);
+    while (i < (startedAny ? m_pTimeGlobal->GetSize() : int(waiting.size()))) {
+        const HGLOBAL hJob = startedAny ? m_pTimeGlobal->GetAt(i) : waiting[i];
+        ++i;
+        if (!windows && !startedAny && !m_isScanCandidate[hJob])
+            continue;
         if (IsHeldThisMinute(hJob, minute) || IsShowingCopyOf(hJob) || SnoozeDueOf(hJob))
             continue;
         std::time_t late = 0;
@@ -161,6 +167,7 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
         // minute before anything below can run another scan.
         m_heldMinute[hJob] = late ? long(late / 60) : minute;
         m_scanCandidatesValid = false;
+        startedAny = true;
         const bool started = StartDueJob(hJob, late);
         // A job that starts only once has left the list.
         if (i > 0 && (i > m_pTimeGlobal->GetSize() || m_pTimeGlobal->GetAt(i - 1) != hJob))
@@ -171,20 +178,21 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
     m_scanCandidatesValid = false;
 }
 
-void CMainFrame::FindScanCandidates() {
+void CMainFrame::FindScanCandidates(const std::vector<WORD>& waiting) {
+    for (const HGLOBAL hJob : m_scanCandidates)
+        m_isScanCandidate[hJob] = false;
     m_scanCandidates.clear();
-    const int count = m_pTimeGlobal->GetSize();
-    std::vector<HGLOBAL> jobs(count);
-    for (int i = 0; i < count; ++i)
-        jobs[i] = m_pTimeGlobal->GetAt(i);
+    const int count = int(waiting.size());
     std::vector<void*> records(count);
     std::vector<DWORD> sizes(count);
-    GlobalLockBlocks(jobs.data(), count, records.data(), sizes.data());
+    GlobalLockBlocks(waiting.data(), count, records.data(), sizes.data());
     for (int i = 0; i < count; ++i)
         if (records[i] && sizes[i] >= JOBRECORD_SIZE &&
-            scheduler::SlotsMatch(*static_cast<const JOBRECORD*>(records[i]), m_scanTime))
-            m_scanCandidates.push_back(jobs[i]);
-    GlobalUnlockBlocks(jobs.data(), count, records.data());
+            scheduler::SlotsMatch(*static_cast<const JOBRECORD*>(records[i]), m_scanTime)) {
+            m_scanCandidates.push_back(waiting[i]);
+            m_isScanCandidate[waiting[i]] = true;
+        }
+    GlobalUnlockBlocks(waiting.data(), count, records.data());
     m_scanCandidatesValid = true;
 }
 
@@ -277,8 +285,7 @@ std::tm CMainFrame::CurrentTime() {
 
 BOOL CMainFrame::IsTimeMatched(HGLOBAL hJob) {
     // Asked by the scan's loop only, whose jobs were all looked at before it.
-    if (m_scanCandidatesValid &&
-        std::find(m_scanCandidates.begin(), m_scanCandidates.end(), hJob) == m_scanCandidates.end())
+    if (m_scanCandidatesValid && !m_isScanCandidate[hJob])
         return FALSE;
     const korva2::RecordLock record(hJob);
     return record && scheduler::IsTimeMatched(*record, m_scanTime);

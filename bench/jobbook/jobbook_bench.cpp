@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         (i % 2 ? scheduler->waiting : scheduler->shown).push_back(h);
     }
 
-    std::vector<double> open, commit;
+    std::vector<double> open, commit, close;
     int rows = 0, running = 0;
     for (int round = 0; round < kRounds; ++round) {
         writeFile();
@@ -132,8 +132,10 @@ int main(int argc, char** argv) {
         book.commit = true;
         const auto start = Clock::now();
         book.DoModal();
+        const auto closed = Clock::now();
         open.push_back(Ms(start, book.shown));
         commit.push_back(Ms(book.commitStart, book.committed));
+        close.push_back(Ms(book.commitStart, closed));
         rows = book.rows;
         running = book.running;
     }
@@ -145,6 +147,9 @@ int main(int argc, char** argv) {
     std::printf("  commit (\"完了\")    median %7.1f ms  (min %.1f, max %.1f; target 200 ms)\n",
                 Median(commit), *std::min_element(commit.begin(), commit.end()),
                 *std::max_element(commit.begin(), commit.end()));
+    std::printf("  \"完了\" until closed median %7.1f ms  (min %.1f, max %.1f; target 30 ms)\n",
+                Median(close), *std::min_element(close.begin(), close.end()),
+                *std::max_element(close.begin(), close.end()));
     std::printf("  rows shown %d, running items %d, saved jobs after the last commit %d\n", rows,
                 running, GETRECORDCOUNT(kJobFileName));
 
