@@ -34,6 +34,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -551,6 +552,17 @@ struct Animation {
 };
 
 // A board of one effect at speed 50 for some seconds a round, after its first half second.
+// The process's wake-ups so far, read just after one: counted between two such readings they
+// span whole intervals, where a window of any length would count a tick more or less.
+std::pair<long, Clock::time_point> WakeUpJustDone(pid_t pid) {
+    const long before = WakeUps(pid);
+    const auto limit = Clock::now() + std::chrono::milliseconds(500);
+    long now = before;
+    while ((now = WakeUps(pid)) == before && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return {now, Clock::now()};
+}
+
 Animation Animate(int16_t type, int seconds) {
     const std::string board = g_bin + "/korbord";
     Animation a;
@@ -560,12 +572,12 @@ Animation Animate(int16_t type, int seconds) {
         const HWND wnd = WaitBoard(std::chrono::seconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const double c0 = CpuMs(pid);
-        const long w0 = WakeUps(pid);
-        const auto t0 = Clock::now();
+        const auto [w0, t0] = WakeUpJustDone(pid);
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        const double elapsed = Ms(Clock::now() - t0) / 1000;
+        const auto [w1, t1] = WakeUpJustDone(pid);
+        const double elapsed = Ms(t1 - t0) / 1000;
         a.cpu.push_back((CpuMs(pid) - c0) / elapsed);
-        a.wakes.push_back(double(WakeUps(pid) - w0) / elapsed);
+        a.wakes.push_back(double(w1 - w0) / elapsed);
         if (wnd)
             SendMessage(wnd, WM_KOR_STOPBOARD, 0, 0);
         kill(pid, SIGKILL);
@@ -575,6 +587,12 @@ Animation Animate(int16_t type, int seconds) {
     return a;
 }
 
+// A rate judged as printed: a timer's jitter of a few microseconds over whole intervals
+// must not make 20.00 a miss of 20.
+bool AtMost(double rate, double goal) {
+    return std::round(rate * 100) <= goal * 100;
+}
+
 void BoardAnimationFigures() {
     const Animation scroll = Animate(0, 10);
     Row("processor per second of animation, median", Median(scroll.cpu), "ms/s", "<= 6",
@@ -582,12 +600,12 @@ void BoardAnimationFigures() {
     Row("processor per second of animation, worst run", Worst(scroll.cpu), "ms/s", "<= 8",
         Worst(scroll.cpu) <= 8);
     Row("wake-ups per second, median", Median(scroll.wakes), "1/s", "<= 20",
-        Median(scroll.wakes) <= 20);
+        AtMost(Median(scroll.wakes), 20));
     // The blinking effects draw a blank picture every other tick.
     for (const int16_t type : {int16_t(6), int16_t(7)}) {
         const Animation blink = Animate(type, 5);
         const std::string what = "wake-ups per second of effect " + std::to_string(type);
-        Row(what.c_str(), Median(blink.wakes), "1/s", "<= 20", Median(blink.wakes) <= 20);
+        Row(what.c_str(), Median(blink.wakes), "1/s", "<= 20", AtMost(Median(blink.wakes), 20));
         Note("processor " + std::to_string(Median(blink.cpu)) + " ms/s");
     }
     const double pass = WorstPassPercent(10);
