@@ -176,7 +176,6 @@ void EnsureApplication() {
     g_preparing.Join();
     if (g_preparing.ownShmChoice)
         unsetenv("QT_XCB_NO_MITSHM");
-    ApplyScreenNotices();
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      qApp, &PresentChanges);
     QApplication::setQuitOnLastWindowClosed(false);

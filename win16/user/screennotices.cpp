@@ -2,6 +2,7 @@
 #include "user_private.h"
 #include "win16/program.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -27,8 +28,8 @@ void ApplyScreenNotices() {
         return;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
         const xcb_window_t root = it.data->root;
-        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
-            c, xcb_get_window_attributes(c, root), nullptr);
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
         if (!reply)
             continue;
         const uint32_t mask = reply->your_event_mask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
@@ -42,6 +43,10 @@ void ApplyScreenNotices() {
 } // namespace win16::user
 
 void Win16WithoutTrayIcon(void) {
+    if (win16::user::g_withoutTray)
+        return;
     win16::user::g_withoutTray = true;
-    win16::user::ApplyScreenNotices();
+    // Run as soon as the application has its display, before the rest of its start; at once
+    // when the application stands already.
+    qAddPreRoutine(win16::user::ApplyScreenNotices);
 }

@@ -154,9 +154,6 @@ void InstallQtTranslations(); // Qt's own dialogs in Japanese, once the applicat
 
 // ---- windowmanager.cpp ----
 bool HasWindowManager(); // one frames and places top-level windows (asked anew each time)
-
-// ---- screennotices.cpp ----
-void ApplyScreenNotices(); // what Win16WithoutTrayIcon asked, once the application stands
 // A control's widget shows while the control is visible and its top-level window is no icon:
 // an icon shows only its picture.
 void ShowControl(const Window& control);
