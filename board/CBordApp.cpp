@@ -6,6 +6,7 @@
 #include "ctl3d_client.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
+#include "win16/program.h"
 
 #include <cctype>
 #include <cstdio>
@@ -55,6 +56,8 @@ BOOL CBordApp::RegisterBordClass() {
 }
 
 BOOL CBordApp::InitInstance() {
+    // Many boards stand at once; none shows a tray icon, and none need hear the others start.
+    Win16WithoutTrayIcon();
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     if (!m_hPrevInstance && !RegisterBordClass())
         return FALSE;

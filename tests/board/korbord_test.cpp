@@ -2,12 +2,14 @@
 #include "board_support.h"
 #include "store/korva2.h"
 #include "store/history.h"
+#include "virtual_x.h"
 #include "win16/menu.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 using namespace boardtest;
 
@@ -446,4 +448,30 @@ TEST_F(KorbordTest, TheHistoryHoldsWhyTheBoardEndedAndALateCaptionItsMinute) {
         }
         EXPECT_EQ(events, c.events) << where;
     }
+}
+
+// On an X server the board hears the root's properties as any window does, but not the
+// structure notices that every other window's start sends to the whole screen.
+TEST_F(KorbordTest, OnAnXServerTheBoardDoesNotHearOtherWindowsStart) {
+    for (const char* program : {"Xvfb", "xwininfo"})
+        if (!testsupport::HasProgram(program))
+            GTEST_SKIP() << program << " is missing (scripts/setup installs it)";
+    testsupport::VirtualX x;
+    ASSERT_TRUE(x.Start()) << "no virtual X server came up";
+    StartMain();
+    const HGLOBAL block = ShareRecord(MessageRecord("画面", SCROLL_RIGHT_TO_LEFT));
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    auto board = StartBoard({HexHandle(block)});
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ASSERT_TRUE(WaitFor([&] { return Notices().size() == 1; }));
+    const HWND window = HWND(Notices()[0].wParam);
+    ASSERT_TRUE(WaitFor([&] {
+        return x.Output("xwininfo -root -tree 2>/dev/null").find("\"Korvan\"") != std::string::npos;
+    })) << "the board's window is not on the X server";
+    // The board is the server's only client that asks anything of the root.
+    const std::string events = x.Output("xwininfo -root -events 2>/dev/null");
+    EXPECT_TRUE(std::regex_search(events, std::regex("\\bPropertyChange\\b"))) << events;
+    EXPECT_FALSE(std::regex_search(events, std::regex("\\bStructureNotify\\b"))) << events;
+    PostMessage(window, WM_COMMAND, 102, 0);
+    ASSERT_TRUE(board->Wait());
 }

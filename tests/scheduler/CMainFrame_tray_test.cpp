@@ -1,6 +1,7 @@
 // The real kormain's tray icon: none without a tray (the bar minimizes to its icon as before),
 // and under a virtual X server with a tray host the icon stands and its menu runs JOB.
 #include "programs.h"
+#include "virtual_x.h"
 #include "scheduler_support.h"
 #include "store/filenames.h"
 #include "store/korva2.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,22 +27,6 @@ namespace {
 using namespace schedtest;
 
 constexpr UINT kExit = 183;
-
-// What a command printed, "" when it could not run.
-std::string Output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> chunk;
-        for (size_t n; (n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0;)
-            text.append(chunk.data(), n);
-        pclose(pipe);
-    }
-    return text;
-}
-
-bool HasProgram(const char* name) {
-    return system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 class TrayTest : public testing::Test {
   protected:
@@ -77,43 +61,26 @@ TEST_F(TrayTest, WithoutATrayTheBarMinimizesToItsIconAsBefore) {
 class XTray {
   public:
     bool Start() {
-        for (int n = 200 + getpid() % 500; n < 900; ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                display_ = ":" + std::to_string(n);
-                break;
-            }
-        if (display_.empty())
-            return false;
-        server_ = std::make_unique<testsupport::Process>(std::vector<std::string>{
-            Which("Xvfb"), display_, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-        if (!WaitUntil([&] { return Run("xwininfo -root >/dev/null 2>&1"); }))
+        if (!server_.Start())
             return false;
         // The host and the scheduler find the server through the environment.
-        setenv("DISPLAY", display_.c_str(), 1);
         host_ = std::make_unique<testsupport::Process>(std::vector<std::string>{
-            Which("trayer"), "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-            "--width", "60", "--height", "24", "--SetDockType", "false", "--SetPartialStrut",
-            "false", "--transparent", "false"});
+            testsupport::Which("trayer"), "--edge", "bottom", "--align", "right", "--widthtype",
+            "pixel", "--width", "60", "--height", "24", "--SetDockType", "false",
+            "--SetPartialStrut", "false", "--transparent", "false"});
         return WaitUntil([&] { return Tree().find("\"panel\"") != std::string::npos; });
     }
-    std::string Tree() const { return Output(Env() + "xwininfo -root -tree 2>/dev/null"); }
-    bool Run(const std::string& command) const { return system((Env() + command).c_str()) == 0; }
+    std::string Tree() const { return server_.Output("xwininfo -root -tree 2>/dev/null"); }
+    bool Run(const std::string& command) const { return server_.Run(command); }
 
   private:
-    std::string Env() const { return "DISPLAY=" + display_ + " "; }
-    static std::string Which(const char* name) {
-        std::string path = Output("command -v " + std::string(name));
-        return path.substr(0, path.find('\n'));
-    }
-    std::string display_;
-    std::unique_ptr<testsupport::Process> server_;
+    testsupport::VirtualX server_;
     std::unique_ptr<testsupport::Process> host_;
 };
 
 TEST_F(TrayTest, UnderATrayHostTheIconStandsAndItsMenuRunsJob) {
     for (const char* program : {"Xvfb", "trayer", "xwininfo", "xdotool"})
-        if (!HasProgram(program))
+        if (!testsupport::HasProgram(program))
             GTEST_SKIP() << program << " is missing (scripts/setup installs it)";
     XTray tray;
     ASSERT_TRUE(tray.Start()) << "no virtual X server with a tray host came up";

@@ -20,4 +20,9 @@ WINAPI_EXPORT void Win16RequireDisplay(void);
 // it first thing; the first window calls it too, for programs that skipped it.
 WINAPI_EXPORT void Win16PrepareWindowing(void);
 
+// The program never shows a tray icon: its windowing stops hearing what other programs send to
+// the whole screen, which only a tray that starts later needs. Its own windows hear as before.
+// Call it before the first window; a call later takes effect from then on.
+WINAPI_EXPORT void Win16WithoutTrayIcon(void);
+
 WIN16_END_DECLS
