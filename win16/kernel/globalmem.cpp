@@ -35,7 +35,7 @@ using win16::kernel::kFirstPrivateHandle;
 constexpr uint32_t kMagic = 0x4B564850; // "PHVK"
 constexpr uint32_t kVersion = 1;
 constexpr uint64_t kMapLength = uint64_t(1) << 30; // the most the blocks may take together
-constexpr uint64_t kGrowStep = uint64_t(1) << 20;
+constexpr uint64_t kGrowStep = 64 * 1024;
 constexpr uint64_t kAlign = 16;
 constexpr uint64_t kSmallLimit = 64 * 1024; // up to here in steps of kAlign, then powers of two
 constexpr int kSmallClasses = int(kSmallLimit / kAlign);
@@ -94,12 +94,17 @@ int ClassOf(uint64_t capacity) {
     std::exit(1);
 }
 
-// This process's locks of one handle and the chunk they pinned.
-struct LocalBlock {
+// This process's locks of one handle and the chunk they pinned, kept small: one per handle.
+class LocalBlock {
+  public:
     int32_t lockCount;
-    uint32_t spare;
-    uint64_t pinned;
+    uint64_t Pinned() const { return uint64_t(m_pinned) * kAlign; }
+    void Pin(uint64_t chunk) { m_pinned = uint32_t(chunk / kAlign); } // below kMapLength
+
+  private:
+    uint32_t m_pinned;
 };
+static_assert(kMapLength / kAlign <= UINT32_MAX);
 
 class GlobalHeap {
   public:
@@ -144,6 +149,7 @@ class GlobalHeap {
     uint8_t* BytesOf(uint64_t offset) const { return m_base + offset + sizeof(Chunk); }
     const Entry* Live(HGLOBAL mem) const;
     uint64_t Carve(DWORD bytes);
+    bool WriteZeros(uint64_t from, uint64_t to);
     void Release(uint64_t offset);
     void Retire(uint64_t offset);
     void Unpin(uint64_t offset);
@@ -235,11 +241,9 @@ uint64_t GlobalHeap::Carve(DWORD bytes) {
         if (head->top + need > kMapLength)
             return 0;
         if (head->top + need > head->reserved) {
-            // Space allocated now: a full disk fails here, not as a fault when written.
             const uint64_t reserved = std::min(
                 kMapLength, (head->top + need + kGrowStep - 1) / kGrowStep * kGrowStep);
-            if (posix_fallocate(m_fd, static_cast<off_t>(head->reserved),
-                                static_cast<off_t>(reserved - head->reserved)) != 0)
+            if (!WriteZeros(head->reserved, reserved))
                 return 0;
             head->reserved = reserved;
         }
@@ -252,6 +256,22 @@ uint64_t GlobalHeap::Carve(DWORD bytes) {
     chunk->state = kInUse;
     std::memset(BytesOf(offset), 0, bytes);
     return offset;
+}
+
+// The file's space from..to written as zeros: a full disk fails here, not as a fault when a
+// block is written, and the blocks' first writes find their pages in the cache.
+bool GlobalHeap::WriteZeros(uint64_t from, uint64_t to) {
+    static const char zeros[kGrowStep] = {};
+    while (from < to) {
+        const ssize_t n = pwrite(m_fd, zeros, std::min<uint64_t>(sizeof zeros, to - from),
+                                 static_cast<off_t>(from));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        from += uint64_t(n);
+    }
+    return true;
 }
 
 void GlobalHeap::Release(uint64_t offset) {
@@ -339,11 +359,11 @@ void* GlobalHeap::LockHeld(HGLOBAL mem, DWORD* size) {
     if (!entry)
         return nullptr;
     LocalBlock& local = m_local[mem];
-    if (local.lockCount == 0 || local.pinned != entry->chunk) {
+    if (local.lockCount == 0 || local.Pinned() != entry->chunk) {
         if (local.lockCount > 0)
-            m_movedAway[mem].push_back(local.pinned);
+            m_movedAway[mem].push_back(local.Pinned());
         ++ChunkAt(entry->chunk)->pins;
-        local.pinned = entry->chunk;
+        local.Pin(entry->chunk);
     }
     ++local.lockCount;
     if (size)
@@ -362,8 +382,8 @@ BOOL GlobalHeap::UnlockHeld(HGLOBAL mem) {
     LocalBlock& local = m_local[mem];
     if (--local.lockCount > 0)
         return TRUE;
-    Unpin(local.pinned);
-    local.pinned = 0;
+    Unpin(local.Pinned());
+    local.Pin(0);
     if (!m_movedAway.empty()) {
         if (auto it = m_movedAway.find(mem); it != m_movedAway.end()) {
             for (const uint64_t offset : it->second)
@@ -433,7 +453,7 @@ void GlobalHeap::Sweep() {
     std::unordered_map<uint64_t, uint32_t> ownPins;
     for (HGLOBAL mem = 1; mem < kFirstPrivateHandle; ++mem) {
         if (m_local[mem].lockCount > 0)
-            ++ownPins[m_local[mem].pinned];
+            ++ownPins[m_local[mem].Pinned()];
         Entry& entry = EntryOf(mem);
         if (entry.chunk == 0)
             continue;
