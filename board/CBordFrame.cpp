@@ -60,8 +60,16 @@ void CBordFrame::OnStart(HGLOBAL hOption) {
     if (m_hSnoozeMenu)
         BuildSnoozeMenu(m_hSnoozeMenu); // the job's own length
     NotifyMain(WM_KOR_BOARDSTART, m_hWnd, m_hOption);
-    CreateMessageBitmap(m_hOption);
-    PrintInitialize(m_hOption);
+    // A job with its own height is placed without its text: the text's font, the slowest part
+    // of the start, is made while the server maps the window, before its first paint.
+    {
+        board::RecordLock record(m_hOption);
+        m_bPictureLater = record && record->WindowHeight != 0;
+    }
+    if (!m_bPictureLater) {
+        CreateMessageBitmap(m_hOption);
+        PrintInitialize(m_hOption);
+    }
     m_bNotifyOnly = StartNotification();
     {
         board::PlacingTurn turn;
@@ -72,6 +80,10 @@ void CBordFrame::OnStart(HGLOBAL hOption) {
     if (ShowsWindow()) {
         ShowWindow(SW_SHOW);
         board::PlacingTurn().RemovePlacing(m_hWnd);
+    }
+    if (m_bPictureLater) {
+        m_bPictureLater = FALSE;
+        RebuildDisplay();
     }
     StartTimer(m_hOption);
 }
@@ -133,7 +145,7 @@ std::vector<board::Rect> CBordFrame::TakenPlaces() const {
 
 void CBordFrame::OnSize(UINT type, int cx, int cy) {
     CFrameWnd::OnSize(type, cx, cy);
-    if (m_hOption)
+    if (m_hOption && !m_bPictureLater)
         RebuildDisplay();
     delete m_pClipRgn;
     m_pClipRgn = new CRgn;

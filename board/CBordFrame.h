@@ -180,4 +180,5 @@ class CBordFrame : public CFrameWnd {
 
     std::unique_ptr<common::DesktopNotifier> m_pNotifier; // while a notification is out
     BOOL m_bNotifyOnly = FALSE;                           // it stands in for the window
+    BOOL m_bPictureLater = FALSE; // the start draws the text once the window is shown
 };

@@ -528,15 +528,21 @@ double WorstPassPercent(double seconds) {
 void BoardStartFigures() {
     std::printf("\nkorbord (type 0 at speed 50 in 400 x 40)\n");
     const std::string board = g_bin + "/korbord";
+    const double floor = BareWindowMapMs();
     const HGLOBAL oneShot = Share(BoardRecord(0, 50, 0));
     const Start ours = MeasureStart({board, Hex(oneShot)}, true);
     Start theirs;
     const bool other = fs::exists("/usr/bin/xmessage") && g_watch->Available();
     if (other)
         theirs = MeasureStart({"/usr/bin/xmessage", "-timeout", "2", "伝言です"}, false);
+    if (!std::isnan(ours.mapMs) && !std::isnan(floor)) {
+        const double ratio = ours.mapMs / floor;
+        Row("board's time to map against a bare Qt window's", ratio, "x", "<= 1.15", ratio <= 1.15);
+        Note("floor: a bare Qt window " + std::to_string(floor) + " ms");
+    }
     if (!std::isnan(ours.mapMs) && other) {
         const double ratio = ours.mapMs / theirs.mapMs;
-        Row("board's time to map against xmessage's", ratio, "x", "<= 0.7", ratio <= 0.7);
+        Row("board's time to map against xmessage's", ratio, "x", "<= 0.6", ratio <= 0.6);
         Note("board " + std::to_string(ours.mapMs) + " ms, xmessage " +
              std::to_string(theirs.mapMs) + " ms, xmessage peak " + std::to_string(theirs.peakMiB) +
              " MiB");
