@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QMenu>
 #include <QTimer>
@@ -541,6 +542,48 @@ TEST(Frame, TheClassIconIsTheWindowIconTheDesktopShows) {
     const QImage shown = w->windowIcon().pixmap(32, 32).toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(16, 16), QColor(Qt::red));
+}
+
+// The caption and border are drawn late, at the first paint; what the display is then sent is
+// the frame of the window as it stands, with the title and size set while it was hidden.
+TEST(Frame, AWindowShownAfterChangesWhileHiddenShowsItsWholeFrame) {
+    HWND h =
+        CreateWindow(TestClass(), "first", kBoardStyle, 30, 30, 100, 60, 0, 0, Instance(), nullptr);
+    ASSERT_NE(h, 0);
+    SetWindowText(h, "late");
+    SetWindowPos(h, 0, 40, 40, 240, 90, SWP_NOZORDER);
+    ShowWindow(h, SW_SHOW);
+    PumpUntil([&] { return !Messages(h, {WM_PAINT}).empty(); });
+    QWidget* w = WidgetFor("late");
+    ASSERT_TRUE(w && w->backingStore());
+    QPaintDevice* device = w->backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    const QImage store = *static_cast<QImage*>(device);
+    ASSERT_EQ(store.size(), QSize(240, 90));
+    const int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(store.pixelColor(frame + caption + 4, frame + 1), QColor(0, 0, 128));
+    EXPECT_EQ(store.pixelColor(160, frame + 1), QColor(0, 0, 128)); // past the old width
+    EXPECT_EQ(store.pixelColor(1, 45), QColor(192, 192, 192));      // the sizing border
+    int white = 0;
+    for (int x = 0; x < 240; ++x)
+        for (int y = frame; y < frame + caption - 1; ++y)
+            white += store.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_GT(white, 0); // the title's letters
+    DestroyWindow(h);
+}
+
+// A picture read before the window was ever shown holds its frame already.
+TEST(Frame, TheBackingPictureOfAHiddenWindowHoldsItsFrame) {
+    HWND h = CreateWindow(TestClass(), "hidden", kBoardStyle, 30, 30, 240, 90, 0, 0, Instance(),
+                          nullptr);
+    ASSERT_NE(h, 0);
+    QPoint origin;
+    QRect clip;
+    const QImage* picture = win16::WindowSurface(h, &origin, &clip);
+    ASSERT_TRUE(picture);
+    const int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(picture->pixelColor(frame + caption + 4, frame + 1), QColor(0, 0, 128));
+    DestroyWindow(h);
 }
 
 } // namespace

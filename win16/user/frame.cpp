@@ -177,6 +177,11 @@ void RedrawNonClient(Window& w) {
         return;
     }
     frame->setWindowTitle(QString::fromStdString(Cp932ToUtf8(w.title)));
+    frame->nonClientDue_ = !frame->painted_;
+    if (frame->nonClientDue_) {
+        frame->update();
+        return;
+    }
     QImage& image = frame->backing;
     QPainter p(&image);
     const QRect outer = image.rect();
@@ -229,7 +234,10 @@ void PaintNonClient(QPainter& p, const Window& w, QSize size) {
 
 QImage* BackingPicture(Window& w) {
     FrameWidget* frame = static_cast<FrameWidget*>(w.widget);
-    return frame ? &frame->backing : nullptr;
+    if (!frame)
+        return nullptr;
+    frame->DrawDueNonClient();
+    return &frame->backing;
 }
 
 namespace {
@@ -253,6 +261,7 @@ namespace {
 // frame's paint event would but without the widget's paint machinery. Only where the store is
 // the window's picture pixel for pixel; its child controls paint themselves.
 bool PresentThroughStore(FrameWidget& frame, const QRegion& region) {
+    frame.DrawDueNonClient();
     QBackingStore* store = frame.backingStore();
     QWindow* window = frame.windowHandle();
     if (!store || !window || !window->isExposed() || store->size() != frame.size() ||

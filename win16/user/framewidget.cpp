@@ -118,9 +118,22 @@ FrameWidget::FrameWidget(HWND window) : window_(window) {
             [this] { PostMessage(window_, WM_SYSCOMMAND, SC_MOUSEMENU, 0); });
 }
 
+void FrameWidget::DrawDueNonClient() {
+    if (!nonClientDue_)
+        return;
+    painted_ = true;
+    nonClientDue_ = false;
+    if (Window* w = Find(window_))
+        RedrawNonClient(*w);
+}
+
 void FrameWidget::paintEvent(QPaintEvent* event) {
-    QPainter p(this);
     Window* w = Find(window_);
+    if (w && !IsMinimized(*w)) {
+        painted_ = true;
+        DrawDueNonClient();
+    }
+    QPainter p(this);
     if (w && IsMinimized(*w)) {
         PaintIcon(p, *w);
         return;

@@ -33,6 +33,11 @@ class FrameWidget : public QWidget {
     QImage backing;        // the whole window, frame included
     QRegion unpresented;   // drawn into backing, not yet on the screen
     bool syncing_ = false; // geometry set by us, not by the window manager
+    // Until the first paint the frame's caption and border wait, so that the window is mapped
+    // before the caption's font is found; whatever reads or shows the picture draws them first.
+    bool painted_ = false;
+    bool nonClientDue_ = false;
+    void DrawDueNonClient();
 
     // Moves the window: by the window manager where there is one, else with the pointer holding
     // it at grab (a point of this widget; none: the middle of its caption, where the pointer
