@@ -2,9 +2,9 @@
 #include "board/CBordFrame.h"
 
 #include "board/CBordApp.h"
+#include "board/EditorModule.h"
 #include "board/RecordLock.h"
 #include "common/CAboutDlg.h"
-#include "editor/editcopy.h"
 #include "editor/optioneditor.h"
 #include "store/korva2.h"
 #include "win16/codepage.h"
@@ -20,8 +20,7 @@ int CBordFrame::OnCreate(CREATESTRUCT* cs) {
     m_hSnoozeMenu = ::CreatePopupMenu();
     if (m_hSnoozeMenu) {
         BuildSnoozeMenu(m_hSnoozeMenu);
-        m_menuPopup.AppendMenu(MF_STRING | MF_POPUP, UINT(m_hSnoozeMenu),
-                               SJ("あとで(\x1EL\x1Fｱ)"));
+        m_menuPopup.AppendMenu(MF_STRING | MF_POPUP, UINT(m_hSnoozeMenu), SJ("あとで(\x1EL\x1Fｱ)"));
     }
     m_menuPopup.AppendMenu(MF_SEPARATOR, 0, nullptr);
     m_menuPopup.AppendMenu(MF_STRING, ID_BORD_ABOUT,
@@ -96,8 +95,16 @@ void CBordFrame::OnOption() {
     // Ticks and the scheduler's requests go on while the editor is open; a board that ended
     // meanwhile is gone with its frame, and the edited record has no one to take it.
     const HWND self = m_hWnd;
-    const editor::EditedCopy edit =
-        editor::EditOnCopy(self, m_hOption, g_hCtl3d, [self] { return IsWindow(self) != 0; });
+    std::string error;
+    const std::optional<editor::EditedCopy> opened = board::EditOnCopy(
+        self, m_hOption, g_hCtl3d, [self] { return IsWindow(self) != 0; }, &error);
+    if (!opened) {
+        qCWarning(lcBoard) << "the option editor cannot be loaded:" << error.c_str();
+        ::MessageBox(m_hWnd, ("CBordFrame::OnOption " + error).c_str(), kBordTitle,
+                     MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const editor::EditedCopy edit = *opened;
     if (edit.outcome == editor::CopyEdit::NoCopy) {
         ::MessageBox(m_hWnd, "CBordFrame::OnOption GlobalAlloc ERROR", kBordTitle,
                      MB_OK | MB_ICONEXCLAMATION);

@@ -34,3 +34,8 @@ CopyEdit EditAndWriteBack(HWND owner, HGLOBAL job, HINSTANCE ctl3d,
 }
 
 } // namespace editor
+
+editor::EditedCopy KorvanEditOnCopy(HWND owner, HGLOBAL job, HINSTANCE ctl3d,
+                                    const std::function<bool()>& isThere) {
+    return editor::EditOnCopy(owner, job, ctl3d, isThere);
+}

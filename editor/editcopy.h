@@ -29,4 +29,11 @@ WINAPI_EXPORT EditedCopy EditOnCopy(HWND owner, HGLOBAL job, HINSTANCE ctl3d,
 WINAPI_EXPORT CopyEdit EditAndWriteBack(HWND owner, HGLOBAL job, HINSTANCE ctl3d,
                                         const std::function<bool()>& isThere);
 
+// EditOnCopy under a name a program finds once it opens the library itself.
+using EditOnCopyProc = EditedCopy(HWND owner, HGLOBAL job, HINSTANCE ctl3d,
+                                  const std::function<bool()>& isThere);
+inline constexpr char kEditOnCopySymbol[] = "KorvanEditOnCopy";
+
 } // namespace editor
+
+extern "C" WINAPI_EXPORT editor::EditOnCopyProc KorvanEditOnCopy;

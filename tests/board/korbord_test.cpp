@@ -269,6 +269,34 @@ TEST_F(KorbordTest, OptionsCommandReplacesHandsOverOrKeepsTheJob) {
     EXPECT_FALSE(std::filesystem::exists("msgbox.log"));
 }
 
+// The option editor's library is no part of the board's start: it is opened with the options,
+// and the editor it holds runs on the board's job.
+TEST_F(KorbordTest, TheEditorsLibraryIsOpenedOnlyWithTheOptions) {
+    StartMain();
+    StandInEditor::Next("same");
+    const HGLOBAL shown = ShareRecord(MessageRecord("設定の前", SCROLL_RIGHT_TO_LEFT));
+    std::unique_ptr<Child> board;
+    {
+        StandInEditor editor;
+        board = StartBoard({HexHandle(shown)});
+    }
+    ASSERT_TRUE(WaitFor([&] { return Notices().size() == 1; }));
+    const HWND window = HWND(Notices()[0].wParam);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; }));
+    const std::string maps = "/proc/" + std::to_string(board->Pid()) + "/maps";
+    const auto editorLoaded = [&] {
+        return ReadText(maps).find("/libkorva2.so") != std::string::npos;
+    };
+    EXPECT_FALSE(editorLoaded());
+    SendMessage(window, WM_COMMAND, 101, 0);
+    EXPECT_TRUE(editorLoaded());
+    EXPECT_FALSE(ReadText("given.log").empty()) << "the editor ran";
+    EXPECT_TRUE(IsWindow(window));
+    PostMessage(window, WM_COMMAND, 102, 0);
+    ASSERT_TRUE(board->Wait());
+    EXPECT_FALSE(std::filesystem::exists("msgbox.log"));
+}
+
 // A save that fails shows the store's own text; the command goes on with the edited record.
 TEST_F(KorbordTest, AFailedSaveOfTheEditedJobIsShownAndTheCommandGoesOn) {
     StartMain();
