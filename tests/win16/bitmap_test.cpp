@@ -77,12 +77,31 @@ class ResourceTest : public testing::Test {
         icon.fill(Qt::transparent);
         icon.setPixel(16, 16, qRgb(0, 255, 0));
         ASSERT_TRUE(icon.save("pics/2.png"));
+        // XPM pictures written by hand: comments that hold quotes, a file cut short, a string
+        // never closed.
+        const std::pair<const char*, const char*> texts[] = {
+            {"3.xpm", "/* XPM */\n/* a \"quoted\" word */\nstatic const char* const x[] = {\n"
+                      "\"3 2 2 1\",\n\". c None\",\n/* \"colours\" */ \"r c #FF0000\",\n"
+                      "\"r.r\",\n\".r.\"};\n"},
+            {"4.xpm", "/* XPM */\nstatic const char* const x[] = {\n\"3 9 1 1\",\n"
+                      "\"r c #FF0000\",\n\"rrr\"};\n"},
+            {"5.xpm", "/* XPM */\nstatic const char* const x[] = {\n\"1 1 1 1\",\n"
+                      "\"r c #FF0000\",\n\"r};\n"},
+        };
+        for (const auto& [name, text] : texts) {
+            QFile file(QString("pics/") + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
         QFile qrc("pics.qrc");
         ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
         qrc.write(QString("<RCC><qresource prefix=\"/korvan/%1\">"
                           "<file alias=\"JOBU.xpm\">pics/JOBU.xpm</file>"
                           "<file alias=\"102.png\">pics/102.png</file>"
                           "<file alias=\"2.png\">pics/2.png</file>"
+                          "<file alias=\"3.xpm\">pics/3.xpm</file>"
+                          "<file alias=\"4.xpm\">pics/4.xpm</file>"
+                          "<file alias=\"5.xpm\">pics/5.xpm</file>"
                           "</qresource></RCC>")
                       .arg(module)
                       .toUtf8());
@@ -120,6 +139,23 @@ TEST_F(ResourceTest, IconsKeepTheirTransparency) {
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_EQ(image.pixel(16, 16), qRgb(0, 255, 0));
     EXPECT_EQ(LoadIcon(instance, "NOSUCH"), 0);
+}
+
+// XPM text is read whole past its comments; a file that holds fewer lines than its header
+// announces, or a string never closed, gives no picture rather than a read past its end.
+TEST_F(ResourceTest, XpmPicturesAreReadPastCommentsAndRefusedWhenCutShort) {
+    HICON icon = LoadIcon(instance, MAKEINTRESOURCE(3));
+    ASSERT_NE(icon, 0);
+    const QImage image = win16::IconOf(icon);
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0);
+    EXPECT_EQ(image.pixel(1, 1), qRgb(255, 0, 0));
+    for (int id : {4, 5}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(LoadIcon(instance, MAKEINTRESOURCE(id)), 0);
+        EXPECT_EQ(SizeOf(LoadBitmap(instance, MAKEINTRESOURCE(id))), QSize());
+    }
 }
 
 } // namespace

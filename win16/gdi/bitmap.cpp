@@ -10,6 +10,9 @@
 #include <QImageReader>
 #include <QPainterPath>
 
+#include <cstdio>
+#include <vector>
+
 namespace win16::gdi {
 namespace {
 
@@ -80,10 +83,58 @@ QString ResourcePath(HINSTANCE instance, LPCSTR name) {
     return {};
 }
 
-// Guessing the format would load and ask every image plugin installed; a resource's suffix
-// already says which built-in handler reads it.
+namespace {
+
+// The strings of an XPM text, outside its comments; none when a string is not closed.
+std::vector<QByteArray> XpmStrings(const QByteArray& text) {
+    std::vector<QByteArray> strings;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == '/' && at + 1 < text.size() && text[at + 1] == '*') {
+            at = text.indexOf("*/", at + 2);
+            if (at < 0)
+                return {};
+            ++at;
+        } else if (text[at] == '"') {
+            const qsizetype end = text.indexOf('"', at + 1);
+            if (end < 0)
+                return {};
+            strings.push_back(text.mid(at + 1, end - at - 1));
+            at = end;
+        }
+    }
+    return strings;
+}
+
+// An XPM picture read from its strings by QImage's own reader of them; null unless the text
+// holds every line its header announces, as that reader reads on without looking.
+QImage ReadXpm(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    const std::vector<QByteArray> strings = XpmStrings(file.readAll());
+    int width = 0, height = 0, colours = 0, perPixel = 0;
+    if (strings.empty() || std::sscanf(strings[0].constData(), "%d %d %d %d", &width, &height,
+                                       &colours, &perPixel) != 4)
+        return QImage();
+    if (width <= 0 || height <= 0 || colours <= 0 || perPixel <= 0 ||
+        qint64(width) * height > kMaxPixels || strings.size() < size_t(1) + colours + height)
+        return QImage();
+    std::vector<const char*> lines;
+    lines.reserve(strings.size());
+    for (const QByteArray& s : strings)
+        lines.push_back(s.constData());
+    return QImage(lines.data());
+}
+
+} // namespace
+
+// Guessing the format would load and ask every image plugin installed, and a reader asks them
+// even when told the format; the resources' XPM pictures are read without a reader.
 QImage ReadResourceImage(const QString& path) {
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix == "xpm")
+        return ReadXpm(path);
+    QImageReader reader(path, suffix);
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
