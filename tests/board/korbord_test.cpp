@@ -208,7 +208,8 @@ class StandInEditor {
 } // namespace
 
 // The options command: what the scheduler hears, what the board goes on with, and that no
-// block is left behind: the editor's copy is kept, freed by the board or freed by the editor.
+// block is left behind: the editor's copy is kept, freed by the board or freed by the editor;
+// the editor's library is opened only then.
 TEST_F(KorbordTest, OptionsCommandReplacesHandsOverOrKeepsTheJob) {
     StartMain();
     const struct {
@@ -235,7 +236,15 @@ TEST_F(KorbordTest, OptionsCommandReplacesHandsOverOrKeepsTheJob) {
         ASSERT_TRUE(WaitFor([&] { return Notices().size() == 1; }));
         const HWND window = HWND(Notices()[0].wParam);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; })); // started
+        // The editor's library is no part of the start: it is opened with the options.
+        const std::string maps = "/proc/" + std::to_string(board->Pid()) + "/maps";
+        const auto editorLoaded = [&] {
+            return ReadText(maps).find("/libkorva2.so") != std::string::npos;
+        };
+        EXPECT_FALSE(editorLoaded());
         SendMessage(window, WM_COMMAND, 101, 0);
+        if (c.boardStays)
+            EXPECT_TRUE(editorLoaded());
         const HGLOBAL edited = HGLOBAL(StandInEditor::LastEdited());
 
         std::vector<Notice> expected{Notices()[0]};
@@ -266,34 +275,6 @@ TEST_F(KorbordTest, OptionsCommandReplacesHandsOverOrKeepsTheJob) {
         else
             EXPECT_NE(all.back().message, 102u) << "a handed-over job ends without a notice";
     }
-    EXPECT_FALSE(std::filesystem::exists("msgbox.log"));
-}
-
-// The option editor's library is no part of the board's start: it is opened with the options,
-// and the editor it holds runs on the board's job.
-TEST_F(KorbordTest, TheEditorsLibraryIsOpenedOnlyWithTheOptions) {
-    StartMain();
-    StandInEditor::Next("same");
-    const HGLOBAL shown = ShareRecord(MessageRecord("設定の前", SCROLL_RIGHT_TO_LEFT));
-    std::unique_ptr<Child> board;
-    {
-        StandInEditor editor;
-        board = StartBoard({HexHandle(shown)});
-    }
-    ASSERT_TRUE(WaitFor([&] { return Notices().size() == 1; }));
-    const HWND window = HWND(Notices()[0].wParam);
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; }));
-    const std::string maps = "/proc/" + std::to_string(board->Pid()) + "/maps";
-    const auto editorLoaded = [&] {
-        return ReadText(maps).find("/libkorva2.so") != std::string::npos;
-    };
-    EXPECT_FALSE(editorLoaded());
-    SendMessage(window, WM_COMMAND, 101, 0);
-    EXPECT_TRUE(editorLoaded());
-    EXPECT_FALSE(ReadText("given.log").empty()) << "the editor ran";
-    EXPECT_TRUE(IsWindow(window));
-    PostMessage(window, WM_COMMAND, 102, 0);
-    ASSERT_TRUE(board->Wait());
     EXPECT_FALSE(std::filesystem::exists("msgbox.log"));
 }
 
