@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -189,9 +190,7 @@ GlobalHeap::GlobalHeap() : m_folder(win16::DesktopPath("gmem")) {
         Head()->version != kVersion)
         Initialise(); // new, or left by a build whose blocks this one cannot read
     close(lockFd);
-    // Processes start their search at different places, so they rarely meet on one handle.
-    m_cursor = static_cast<uint16_t>((static_cast<uint32_t>(getpid()) * 2654435761u >> 16) %
-                                     (kFirstPrivateHandle - 1));
+    m_cursor = static_cast<uint16_t>(win16::kernel::SearchStart(kFirstPrivateHandle - 1));
     m_local = static_cast<LocalBlock*>(std::calloc(kFirstPrivateHandle, sizeof(LocalBlock)));
     if (!m_local)
         Fatal("lock table");
@@ -199,7 +198,7 @@ GlobalHeap::GlobalHeap() : m_folder(win16::DesktopPath("gmem")) {
 
 void GlobalHeap::Initialise() {
     const std::string path = m_folder + "/blocks";
-    if (ftruncate(m_fd, 0) != 0 || posix_fallocate(m_fd, 0, kDataOffset) != 0)
+    if (ftruncate(m_fd, 0) != 0 || !WriteZeros(0, kDataOffset))
         Fatal(path);
     Header* head = Head();
     pthread_mutexattr_t attributes;
@@ -475,10 +474,10 @@ void GlobalHeap::Sweep() {
         }
     }
     // The chunks anew: in use when a handle or one of our locks holds them, free otherwise.
-    std::unordered_map<uint64_t, bool> inTable;
+    std::unordered_set<uint64_t> inTable;
     for (HGLOBAL mem = 1; mem < kFirstPrivateHandle; ++mem)
         if (const uint64_t offset = EntryOf(mem).chunk)
-            inTable[offset] = true;
+            inTable.insert(offset);
     std::fill(std::begin(head->freeHeads), std::end(head->freeHeads), 0);
     for (uint64_t offset = kDataOffset; offset + sizeof(Chunk) <= head->top;) {
         Chunk* chunk = ChunkAt(offset);

@@ -31,6 +31,11 @@ HINSTANCE ClaimInstanceSlot(const std::string& executablePath, HINSTANCE self);
 // ---- processid.cpp ----
 // getpid() without a system call per use; right in a forked child too.
 pid_t ProcessId();
+// Where this process starts looking for a free one of count places: processes start at
+// different places, so they rarely meet on one.
+inline unsigned SearchStart(unsigned count) {
+    return (static_cast<uint32_t>(ProcessId()) * 2654435761u >> 16) % count;
+}
 
 // ---- globalmem.cpp ----
 // Removes every shareable block this process has not mapped; only for a process alone on the

@@ -180,11 +180,9 @@ class PrivateHeap {
 
     bool ClaimRun() {
         const std::string folder = DesktopPath("gmem");
-        // Processes start their search at different places, so they rarely meet on one run;
-        // a process's next run is looked for after its last, past the runs it holds.
+        // A process's next run is looked for after its last, past the runs it holds.
         const unsigned start =
-            m_runs.empty() ? (static_cast<uint32_t>(getpid()) * 2654435761u >> 16) % kRuns
-                           : (m_runs.back() + 1u) % kRuns;
+            m_runs.empty() ? SearchStart(kRuns) : (m_runs.back() + 1u) % kRuns;
         for (unsigned step = 0; step < kRuns; ++step) {
             const unsigned run = (start + step) % kRuns;
             char name[24];
