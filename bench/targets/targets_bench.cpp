@@ -249,17 +249,27 @@ struct Scheduler {
     }
 };
 
-// Launch of the bare Qt window to its map: the floor of every window's start.
+// Each timed launch begins on a settled machine and X server, whatever ended before it.
+void Settle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    g_watch->Drain();
+}
+
+// One launch of the bare Qt window to its map: the floor of every window's start.
+double BareWindowMapOnce() {
+    Settle();
+    const auto start = Clock::now();
+    const pid_t pid = Launch({g_bin + "/bench_bare_window"});
+    const double map = MapAfterLaunch(pid, start, "bare", std::chrono::seconds(10));
+    kill(pid, SIGKILL);
+    Reap(pid);
+    return map;
+}
+
 double BareWindowMapMs() {
     std::vector<double> maps;
-    for (int round = 0; round < g_rounds; ++round) {
-        g_watch->Drain();
-        const auto start = Clock::now();
-        const pid_t pid = Launch({g_bin + "/bench_bare_window"});
-        maps.push_back(MapAfterLaunch(pid, start, "bare", std::chrono::seconds(10)));
-        kill(pid, SIGKILL);
-        Reap(pid);
-    }
+    for (int round = 0; round < g_rounds; ++round)
+        maps.push_back(BareWindowMapOnce());
     std::erase_if(maps, [](double v) { return std::isnan(v); });
     return Median(maps);
 }
@@ -476,27 +486,25 @@ HWND WaitBoard(std::chrono::milliseconds limit) {
 
 struct Start {
     double mapMs = NAN;
-    double peakMiB = NAN;
+    long peakKiB = 0;
 };
 
-// Launch to first map and peak memory of a program that ends by itself or is ended after 300 ms.
-Start MeasureStart(std::vector<std::string> args, bool board) {
-    std::vector<double> maps;
-    long rss = 0;
-    for (int round = 0; round < g_rounds; ++round) {
-        g_watch->Drain();
-        const auto t0 = Clock::now();
-        const pid_t pid = Launch(args);
-        Clock::time_point mapped;
-        if (g_watch->WaitMap(&mapped, std::chrono::seconds(10)))
-            maps.push_back(Ms(mapped - t0));
-        if (board)
-            WaitBoard(std::chrono::seconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kill(pid, SIGTERM);
-        rss = std::max(rss, Reap(pid));
-    }
-    return {Median(maps), double(rss) / 1024};
+// One launch to the first map, and the peak memory of a program that ends by itself or is
+// ended after 300 ms.
+Start StartOnce(std::vector<std::string> args, bool board) {
+    Settle();
+    const auto t0 = Clock::now();
+    const pid_t pid = Launch(args);
+    Start start;
+    Clock::time_point mapped;
+    if (g_watch->WaitMap(&mapped, std::chrono::seconds(10)))
+        start.mapMs = Ms(mapped - t0);
+    if (board)
+        WaitBoard(std::chrono::seconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGTERM);
+    start.peakKiB = Reap(pid);
+    return start;
 }
 
 // The tick in this process: how long each pass of six ticks lasts against its ideal.
@@ -528,28 +536,42 @@ double WorstPassPercent(double seconds) {
 void BoardStartFigures() {
     std::printf("\nkorbord (type 0 at speed 50 in 400 x 40)\n");
     const std::string board = g_bin + "/korbord";
-    const double floor = BareWindowMapMs();
     const HGLOBAL oneShot = Share(BoardRecord(0, 50, 0));
-    const Start ours = MeasureStart({board, Hex(oneShot)}, true);
-    Start theirs;
     const bool other = fs::exists("/usr/bin/xmessage") && g_watch->Available();
-    if (other)
-        theirs = MeasureStart({"/usr/bin/xmessage", "-timeout", "2", "伝言です"}, false);
-    if (!std::isnan(ours.mapMs) && !std::isnan(floor)) {
-        const double ratio = ours.mapMs / floor;
+    // Round after round, one start of each: the three meet the same machine, where rounds of
+    // one and then of the other would each catch a quieter or a busier minute.
+    std::vector<double> floors, ours, theirs;
+    long ourPeak = 0, theirPeak = 0;
+    for (int round = 0; round < g_rounds; ++round) {
+        floors.push_back(BareWindowMapOnce());
+        const Start mine = StartOnce({board, Hex(oneShot)}, true);
+        ours.push_back(mine.mapMs);
+        ourPeak = std::max(ourPeak, mine.peakKiB);
+        if (other) {
+            const Start xmessage =
+                StartOnce({"/usr/bin/xmessage", "-timeout", "2", "伝言です"}, false);
+            theirs.push_back(xmessage.mapMs);
+            theirPeak = std::max(theirPeak, xmessage.peakKiB);
+        }
+    }
+    for (auto* maps : {&floors, &ours, &theirs})
+        std::erase_if(*maps, [](double v) { return std::isnan(v); });
+    const double floor = Median(floors), mapMs = Median(ours), otherMs = Median(theirs);
+    if (!std::isnan(mapMs) && !std::isnan(floor)) {
+        const double ratio = mapMs / floor;
         Row("board's time to map against a bare Qt window's", ratio, "x", "<= 1.15", ratio <= 1.15);
         Note("floor: a bare Qt window " + std::to_string(floor) + " ms");
     }
-    if (!std::isnan(ours.mapMs) && other) {
-        const double ratio = ours.mapMs / theirs.mapMs;
+    if (!std::isnan(mapMs) && !std::isnan(otherMs)) {
+        const double ratio = mapMs / otherMs;
         Row("board's time to map against xmessage's", ratio, "x", "<= 0.6", ratio <= 0.6);
-        Note("board " + std::to_string(ours.mapMs) + " ms, xmessage " +
-             std::to_string(theirs.mapMs) + " ms, xmessage peak " + std::to_string(theirs.peakMiB) +
-             " MiB");
+        Note("board " + std::to_string(mapMs) + " ms, xmessage " + std::to_string(otherMs) +
+             " ms, xmessage peak " + std::to_string(double(theirPeak) / 1024) + " MiB");
     } else {
         Note(other ? "no map seen" : "xmessage (x11-apps) or a display missing: no comparison");
     }
-    Row("board's peak memory", ours.peakMiB, "MiB", "<= 31", ours.peakMiB <= 31);
+    const double peakMiB = double(ourPeak) / 1024;
+    Row("board's peak memory", peakMiB, "MiB", "<= 31", peakMiB <= 31);
 }
 
 struct Animation {

@@ -25,12 +25,15 @@ int g_showBar = 0; // the running scheduler's requests to show its bar
 const char kNoDisplay[] =
     "Korvan needs a display: start it from a desktop session, or under xvfb-run.\n";
 
-// A copy of the launcher with a kormain beside it that writes its folder and arguments.
+// A copy of the launcher with a kormain beside it that writes its folder and arguments, in a
+// tree of its own that finds the libraries where an installed one does.
 class Launcher : public testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(bin_);
         fs::copy_file(BIN_DIR "/korvan", bin_ / "korvan");
+        fs::create_directories(bin_.parent_path() / "lib");
+        fs::create_directory_symlink(LIB_DIR, bin_.parent_path() / "lib" / "korvan");
         std::ofstream(bin_ / "kormain")
             << "#!/bin/sh\npwd > \"$STARTED\"\necho \"$@\" >> \"$STARTED\"\n";
         fs::permissions(bin_ / "kormain", fs::perms::owner_all);

@@ -253,7 +253,11 @@ TEST(MessageAcrossProcesses, MessagesCarryingPointersAreRefusedNotFollowed) {
 TEST(MessageAcrossProcesses, AScreenSaverIsRecognisedByItsModuleAndClosed) {
     // A program file ending in ".SCR" covering the screen, as the scheduler looks for it.
     namespace fs = std::filesystem;
-    const fs::path saver = fs::current_path() / "SAVER.SCR";
+    // In a tree of its own, which finds the libraries where an installed one does.
+    const fs::path saver = fs::current_path() / "bin" / "SAVER.SCR";
+    fs::create_directories(saver.parent_path());
+    fs::create_directories(fs::current_path() / "lib");
+    fs::create_directory_symlink(LIB_DIR, fs::current_path() / "lib" / "korvan");
     fs::copy_file(fs::path(PEER_DIR) / "message_peer", saver);
     testsupport::Process peer({saver.string(), "--visible", "saver"});
     const HWND saverWindow = WaitForPeer("saver");

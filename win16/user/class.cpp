@@ -16,7 +16,6 @@
 #include <dlfcn.h>
 #include <fstream>
 #include <link.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,18 +154,29 @@ bool BaseOf(const std::string& path, uintptr_t* base) {
     return search.found;
 }
 
+// A file written whole under a temporary name, then renamed into place: a reader sees the
+// whole file or none.
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    const std::string temporary = path + ".tmp";
+    FILE* f = std::fopen(temporary.c_str(), "wbe");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) == 0 && written && std::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
 // A class's icon as raw 32-bit pixels: any image format would load every image plugin
 // into each program that registers or adopts a class.
 void SaveIconPixels(const QImage& icon, const std::string& path) {
     const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
     const int32_t size[2] = {argb.width(), argb.height()};
-    std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(size), sizeof size);
+    std::string bytes(reinterpret_cast<const char*>(size), sizeof size);
     for (int y = 0; y < argb.height(); ++y)
-        out.write(reinterpret_cast<const char*>(argb.constScanLine(y)), argb.width() * 4);
-    out.close();
-    if (out)
-        std::rename((path + ".tmp").c_str(), path.c_str());
+        bytes.append(reinterpret_cast<const char*>(argb.constScanLine(y)), argb.width() * 4);
+    WriteWhole(path, bytes);
 }
 
 QImage LoadIconPixels(const std::string& path) {
@@ -184,30 +194,29 @@ QImage LoadIconPixels(const std::string& path) {
 
 } // namespace
 
+// The icon goes first: a later instance adopts the class once its file is there, and would
+// otherwise find a class without its icon.
 void PublishClass(const WindowClass& cls) {
     std::string object;
     uintptr_t base = 0;
     if (!ObjectOf(reinterpret_cast<const void*>(cls.proc), &object, &base))
         return;
     const std::string file = ClassFile(cls.name);
-    std::ofstream out(file + ".tmp", std::ios::binary | std::ios::trunc);
-    out << std::hex << cls.style << "\n"
-        << cls.cbClsExtra << "\n"
-        << cls.cbWndExtra << "\n"
-        << cls.cursor << "\n"
-        << cls.background << "\n"
-        << Hex(cls.menuName) << "\n"
-        << Hex(object) << "\n"
-        << Hex(Identity(object)) << "\n"
-        << (reinterpret_cast<uintptr_t>(cls.proc) - base) << "\n";
-    out.close();
-    if (out)
-        std::rename((file + ".tmp").c_str(), file.c_str());
     if (cls.icon) {
         const QImage icon = IconOf(cls.icon);
         if (!icon.isNull())
             SaveIconPixels(icon, file + ".icon");
     }
+    auto number = [](uintmax_t value) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%jx\n", value);
+        return std::string(text);
+    };
+    WriteWhole(file, number(cls.style) + number(uintmax_t(cls.cbClsExtra)) +
+                         number(uintmax_t(cls.cbWndExtra)) + number(cls.cursor) +
+                         number(cls.background) + Hex(cls.menuName) + "\n" + Hex(object) + "\n" +
+                         Hex(Identity(object)) + "\n" +
+                         number(reinterpret_cast<uintptr_t>(cls.proc) - base));
 }
 
 std::shared_ptr<WindowClass> AdoptClass(const std::string& name) {
