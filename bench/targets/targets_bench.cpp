@@ -623,18 +623,27 @@ bool AtMost(double rate, double goal) {
 
 void BoardAnimationFigures() {
     const Animation scroll = Animate(0, 10);
-    Row("processor per second of animation, median", Median(scroll.cpu), "ms/s", "<= 6",
-        Median(scroll.cpu) <= 6);
+    Row("processor per second of animation, median", Median(scroll.cpu), "ms/s", "<= 4",
+        Median(scroll.cpu) <= 4);
     Row("processor per second of animation, worst run", Worst(scroll.cpu), "ms/s", "<= 8",
         Worst(scroll.cpu) <= 8);
     Row("wake-ups per second, median", Median(scroll.wakes), "1/s", "<= 20",
         AtMost(Median(scroll.wakes), 20));
+    std::vector<Animation> effects{scroll};
+    for (int16_t type = 1; type <= 8; ++type)
+        effects.push_back(Animate(type, 5));
+    for (size_t type = 0; type < effects.size(); ++type) {
+        const std::string what =
+            "processor per second of effect " + std::to_string(type) + ", median";
+        const double median = Median(effects[type].cpu);
+        Row(what.c_str(), median, "ms/s", "<= 6", median <= 6);
+        Note("worst run " + std::to_string(Worst(effects[type].cpu)) + " ms/s");
+    }
     // The blinking effects draw a blank picture every other tick.
-    for (const int16_t type : {int16_t(6), int16_t(7)}) {
-        const Animation blink = Animate(type, 5);
+    for (const size_t type : {6, 7}) {
         const std::string what = "wake-ups per second of effect " + std::to_string(type);
-        Row(what.c_str(), Median(blink.wakes), "1/s", "<= 20", AtMost(Median(blink.wakes), 20));
-        Note("processor " + std::to_string(Median(blink.cpu)) + " ms/s");
+        const double median = Median(effects[type].wakes);
+        Row(what.c_str(), median, "1/s", "<= 20", AtMost(median, 20));
     }
     const double pass = WorstPassPercent(10);
     Row("worst pass off ticks x interval over 10 s (this process)", pass, "%", "<= 0.5",
@@ -691,7 +700,7 @@ int main(int argc, char** argv) {
         EditorFigures();
     if (wanted({"board", "board-start"}))
         BoardStartFigures();
-    if (wanted({"board"}))
+    if (wanted({"board", "board-animation"}))
         BoardAnimationFigures();
     fs::remove_all(g_work);
     fs::remove_all(desktop);

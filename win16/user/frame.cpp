@@ -257,6 +257,34 @@ void ScreenChanged(Window& w, const QRect& dirty) {
 
 namespace {
 
+// Whether a picture of format from copies word for word into one of format to: the frame's
+// opaque 0xffRRGGBB pixels read the same as premultiplied ones, as a painter copies them too.
+bool SameWords(QImage::Format to, QImage::Format from) {
+    return to == from ||
+           (from == QImage::Format_RGB32 && to == QImage::Format_ARGB32_Premultiplied);
+}
+
+// A change that is the shown picture moved, as a scroll is, moves on the display's side: only
+// what comes into view is sent. Returns the part of own the move has brought up to date.
+QRegion ScrollWithinStore(FrameWidget& frame, QBackingStore& store, const QImage& shown,
+                          const QRegion& own) {
+    const QPoint hint = std::exchange(frame.lastShift, QPoint());
+    if (own.rectCount() != 1)
+        return {};
+    const QRect rect = own.boundingRect();
+    const QPoint d = FindShift(frame.backing, shown, rect, hint);
+    if (d.isNull())
+        return {};
+    const QRect moved = rect & rect.translated(d);
+    // A move that leaves most to be sent again is not worth its requests.
+    if (moved.width() * moved.height() * 2 < rect.width() * rect.height())
+        return {};
+    if (!store.scroll(moved.translated(-d), d.x(), d.y()))
+        return {};
+    frame.lastShift = d;
+    return moved;
+}
+
 // Copies a region of the frame's picture into the window's backing store and flushes it, as the
 // frame's paint event would but without the widget's paint machinery. Only where the store is
 // the window's picture pixel for pixel; its child controls paint themselves.
@@ -270,17 +298,25 @@ bool PresentThroughStore(FrameWidget& frame, const QRegion& region) {
     const QRegion own = region.intersected(frame.rect()) - frame.childrenRegion();
     if (own.isEmpty())
         return true;
-    store->beginPaint(own);
     QPaintDevice* device = store->paintDevice();
     auto* image =
         device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    if (image && image->format() == frame.backing.format() && image->size() == frame.size()) {
+    const bool copies = image && SameWords(image->format(), frame.backing.format()) &&
+                        image->size() == frame.size();
+    QRegion paint = own;
+    if (copies)
+        paint -= ScrollWithinStore(frame, *store, *image, own);
+    else
+        frame.lastShift = QPoint();
+    store->beginPaint(paint);
+    if (copies) {
+        // The moved part too: the store's picture stays what the screen shows.
         for (const QRect& r : own)
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::memcpy(image->scanLine(y) + r.left() * 4,
                             frame.backing.constScanLine(y) + r.left() * 4, size_t(r.width()) * 4);
     } else {
-        QPainter p(device);
+        QPainter p(store->paintDevice());
         for (const QRect& r : own)
             p.drawImage(r, frame.backing, r);
     }

@@ -32,6 +32,7 @@ class FrameWidget : public QWidget {
 
     QImage backing;        // the whole window, frame included
     QRegion unpresented;   // drawn into backing, not yet on the screen
+    QPoint lastShift;      // the move the last presentation found, tried first
     bool syncing_ = false; // geometry set by us, not by the window manager
     // Until the first paint the frame's caption and border wait, so that the window is mapped
     // before the caption's font is found; whatever reads or shows the picture draws them first.

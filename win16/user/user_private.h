@@ -147,6 +147,10 @@ void PaintNonClient(QPainter& p, const Window& w, QSize outer); // the same on a
 QImage* BackingPicture(Window& w); // the top-level window's picture (outer size)
 void ScreenChanged(Window& w, const QRect& dirty); // dirty in outer coordinates
 void PresentChanges();                             // puts what ScreenChanged gathered on the screen
+// The shift d along one axis (hint first, else at most 16 pixels) for which every pixel of now
+// in rect whose pixel p - d lies in rect equals before's there; (0, 0) for none or no change.
+// Both pictures 32 bits a pixel and of one size.
+QPoint FindShift(const QImage& now, const QImage& before, const QRect& rect, QPoint hint);
 QWidget* WidgetOf(HWND window);                    // the Qt widget to parent popups and boxes on
 
 // ---- translations.cpp ----
