@@ -102,9 +102,9 @@ TEST(ModuleTest, WindowsDirectoryIsTheSharedFolder) {
     EXPECT_EQ(GetWindowsDirectory(buffer, 17), 18); // too small: the size it needs
     unsetenv("KORVAN_SHARE");
     EXPECT_GT(GetWindowsDirectory(buffer, sizeof buffer), 0);
-    // Found from where the library lies: lib/korvan beside share/korvan, built or installed.
+    // Found from where the library lies: build/lib beside build/share/korvan.
     EXPECT_EQ(std::filesystem::path(buffer),
-              std::filesystem::canonical(LIB_DIR "/../../share/korvan"));
+              std::filesystem::canonical(LIB_DIR "/../share/korvan"));
 }
 
 } // namespace

@@ -102,14 +102,22 @@ HINSTANCE FindLinkedObject(const std::string& name) {
     return library ? Add(search.found, library, true) : 0;
 }
 
-// The folder of shared resources, found from where libwin16.so lies, so that a moved tree
-// works: <prefix>/lib/korvan beside <prefix>/share/korvan, built or installed.
+// The folder of shared resources, found from where libwin16.so lies, so that a moved or
+// installed tree works: <prefix>/lib/korvan beside <prefix>/share/korvan once installed,
+// build/lib beside build/share/korvan in the build tree.
 std::string ShareFolder() {
-    const std::string candidate = LibraryFolder() + "/../../share/korvan";
-    char* real = realpath(candidate.c_str(), nullptr);
-    const std::string path = real ? real : candidate;
-    std::free(real);
-    return path;
+    const std::string lib = LibraryFolder();
+    for (const char* relative : {"/../../share/korvan", "/../share/korvan"}) {
+        struct stat st {};
+        const std::string candidate = lib + relative;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            char* real = realpath(candidate.c_str(), nullptr);
+            const std::string path = real ? real : candidate;
+            std::free(real);
+            return path;
+        }
+    }
+    return lib + "/../../share/korvan";
 }
 
 } // namespace
