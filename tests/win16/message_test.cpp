@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -49,6 +51,23 @@ TEST(Message, PostedMessagesArriveInOrderAndQuitEndsTheLoop) {
     EXPECT_EQ(got, (std::vector<UINT>{WM_USER + 10, WM_USER + 11}));
     EXPECT_EQ(Messages(h, {WM_USER + 10, WM_USER + 11}),
               (std::vector<UINT>{WM_USER + 10, WM_USER + 11}));
+}
+
+// A look with PM_NOYIELD takes what the queue holds and lets no other event in, as the idle
+// loop of the framework looks; a plain look lets them in first.
+TEST(Message, APeekWithoutYieldLooksAtTheQueueAlone) {
+    HWND h = MakeWindow();
+    ASSERT_NE(h, 0);
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, h, WM_USER + 20, WM_USER + 20, PM_NOREMOVE | PM_NOYIELD));
+    PostMessage(h, WM_USER + 20, 0, 0);
+    ASSERT_TRUE(PeekMessage(&msg, h, WM_USER + 20, WM_USER + 20, PM_REMOVE | PM_NOYIELD));
+    EXPECT_EQ(msg.message, UINT(WM_USER + 20));
+    EXPECT_FALSE(ran) << "no round of Qt's events";
+    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+    EXPECT_TRUE(ran);
 }
 
 TEST(Message, SendToUnknownOrDestroyedWindowReturnsZero) {

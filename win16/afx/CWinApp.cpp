@@ -68,7 +68,9 @@ int CWinApp::Run() {
     MSG msg{};
     LONG idle = 0;
     for (;;) {
-        while (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && OnIdle(idle++)) {
+        // Idle work needs only a look at the queue: the wait for the next message lets the
+        // display's events in, so a round of them here would only double each wake-up's work.
+        while (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE | PM_NOYIELD) && OnIdle(idle++)) {
         }
         if (!GetMessage(&msg, 0, 0, 0))
             break;

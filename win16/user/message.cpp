@@ -264,13 +264,16 @@ BOOL GetMessage(MSG* msg, HWND h, UINT low, UINT high) {
     return TRUE;
 }
 
-// ---- PeekMessage ----
+// ---- PeekMessage: PM_NOYIELD looks at the queue as it stands, without a round of the display's
+// and the desktop's events ----
 BOOL PeekMessage(MSG* msg, HWND h, UINT low, UINT high, UINT remove) {
     EnsureApplication();
     PresentChanges(); // a loop that only peeks never waits
-    g_waits.push_back(Here());
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    g_waits.pop_back();
+    if (!(remove & PM_NOYIELD)) {
+        g_waits.push_back(Here());
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        g_waits.pop_back();
+    }
     FlushDeferredDeletes();
     MSG m{};
     if (!TakeNext(&m, h, low, high, (remove & PM_REMOVE) != 0, true))
