@@ -80,7 +80,11 @@ void CMainFrame::StartJobFromRecord(JOBRECORD record) {
                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    DispatchJob(hJob);
+    // The block is a copy nobody else knows yet: its flag is the record's.
+    if (record.TimerFlag)
+        AddTimerJob(hJob);
+    else
+        DispatchJob(hJob);
 }
 
 void CMainFrame::DispatchJob(HGLOBAL hJob) {
