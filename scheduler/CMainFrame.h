@@ -187,6 +187,8 @@ class CMainFrame : public CFrameWnd {
     // One job of the automatic start: not again while an adopted board shows it, and a job
     // with start times waits beside that board as beside a board of its own.
     void StartUnlessShown(const JOBRECORD& record);
+    // The same for a job with start times whose block was made as the file was read.
+    void WaitUnlessShown(HGLOBAL made);
     // The adopted board's record that shows the job of record, each taken once (0: none).
     HGLOBAL TakeAdoptedBoardOf(const JOBRECORD& record);
     struct AdoptedJob {
