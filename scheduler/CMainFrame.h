@@ -241,6 +241,11 @@ class CMainFrame : public CFrameWnd {
     // for, under its window and its own rule; 0 when none.
     std::time_t LateMinuteOf(HGLOBAL hJob, std::time_t previous, std::time_t now,
                              const LateWindows& windows);
+    std::time_t LateMinuteOf(HGLOBAL hJob, const JOBRECORD& record, std::time_t previous,
+                             std::time_t now, const LateWindows& windows);
+    // Whether each of the jobs has such a minute, their records read in one go.
+    std::vector<bool> FindLateJobs(const std::vector<HGLOBAL>& jobs, std::time_t previous,
+                                   std::time_t now, const LateWindows& windows);
     // The jobs the automatic start left waiting that missed a minute since the last run.
     void StartJobsMissedSinceLastRun(const std::vector<HGLOBAL>& waiting);
     // The state file names the minute of now, written when that minute is new to it.
