@@ -187,6 +187,8 @@ class CMainFrame : public CFrameWnd {
     // One job of the automatic start: not again while an adopted board shows it, and a job
     // with start times waits beside that board as beside a board of its own.
     void StartUnlessShown(const JOBRECORD& record);
+    // The same for a job with start times whose block was made as the file was read.
+    void WaitUnlessShown(HGLOBAL made);
     // The adopted board's record that shows the job of record, each taken once (0: none).
     HGLOBAL TakeAdoptedBoardOf(const JOBRECORD& record);
     struct AdoptedJob {
@@ -239,6 +241,11 @@ class CMainFrame : public CFrameWnd {
     // for, under its window and its own rule; 0 when none.
     std::time_t LateMinuteOf(HGLOBAL hJob, std::time_t previous, std::time_t now,
                              const LateWindows& windows);
+    std::time_t LateMinuteOf(HGLOBAL hJob, const JOBRECORD& record, std::time_t previous,
+                             std::time_t now, const LateWindows& windows);
+    // Whether each of the jobs has such a minute, their records read in one go.
+    std::vector<bool> FindLateJobs(const std::vector<HGLOBAL>& jobs, std::time_t previous,
+                                   std::time_t now, const LateWindows& windows);
     // The jobs the automatic start left waiting that missed a minute since the last run.
     void StartJobsMissedSinceLastRun(const std::vector<HGLOBAL>& waiting);
     // The state file names the minute of now, written when that minute is new to it.

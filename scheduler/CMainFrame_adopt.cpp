@@ -92,3 +92,15 @@ void CMainFrame::StartUnlessShown(const JOBRECORD& record) {
     if (m_pTimeGlobal->GetSize() > before && m_pMsgGlobal->Find(shown) >= 0)
         m_waitingOfShown[shown] = m_pTimeGlobal->GetAt(before);
 }
+
+void CMainFrame::WaitUnlessShown(HGLOBAL made) {
+    // Without boards taken over, no record needs reading back.
+    HGLOBAL shown = 0;
+    if (!m_adoptedJobs.empty())
+        if (const std::optional<JOBRECORD> record = RecordOf(made))
+            shown = TakeAdoptedBoardOf(*record);
+    const int before = m_pTimeGlobal->GetSize();
+    AddTimerJob(made);
+    if (shown && m_pTimeGlobal->GetSize() > before && m_pMsgGlobal->Find(shown) >= 0)
+        m_waitingOfShown[shown] = m_pTimeGlobal->GetAt(before);
+}

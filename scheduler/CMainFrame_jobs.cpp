@@ -36,21 +36,37 @@ void ShowStartFailure(HWND owner, const char* program, UINT code) {
 
 void CMainFrame::StartAutomaticJobs() {
     // One read of the whole file; a broken file still starts the jobs before the fault, and
-    // the user is told once, when they have started.
+    // the user is told once, when they have started. A job with start times only waits, so
+    // its block is made as it is read, and the file's records are not held twice over; the
+    // others are kept until their turn.
     korva2::RemoveLeftoverCommit(kJobFileName);
-    std::vector<JOBRECORD> records;
+    struct AutoJob {
+        HGLOBAL made; // the waiting job's block, else 0 and its record in others
+        size_t other;
+    };
+    std::vector<AutoJob> jobs;
+    std::vector<JOBRECORD> others;
     char failure[256] = {};
-    if (korva2::ReadJobFile(kJobFileName, records) != 1)
+    const auto take = [&jobs, &others](const JOBRECORD& record) {
+        if (record.AutoStart != 1)
+            return;
+        const HGLOBAL made = record.TimerFlag ? korva2::NewRecordBlock(record) : 0;
+        jobs.push_back({made, others.size()});
+        if (!made)
+            others.push_back(record); // a block that cannot be had now is asked for in turn
+    };
+    if (korva2::ReadJobFile(kJobFileName, take) != 1)
         GETFILEERRORSTRING(failure);
     std::vector<HGLOBAL> waiting;
     m_dispatchEvent = korva2::HistoryEvent::StartAuto;
     int started = 0;
     const int boardsBefore = m_pMsgGlobal->GetSize();
-    for (const JOBRECORD& record : records) {
-        if (record.AutoStart != 1)
-            continue;
+    for (const AutoJob& job : jobs) {
         const int before = m_pTimeGlobal->GetSize();
-        StartUnlessShown(record);
+        if (job.made)
+            WaitUnlessShown(job.made);
+        else
+            StartUnlessShown(others[job.other]);
         for (int i = before; i < m_pTimeGlobal->GetSize(); ++i)
             waiting.push_back(m_pTimeGlobal->GetAt(i));
         // The boards started so far wait for the answer to their notice: answered between
@@ -80,7 +96,11 @@ void CMainFrame::StartJobFromRecord(JOBRECORD record) {
                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    DispatchJob(hJob);
+    // The block is a copy nobody else knows yet: its flag is the record's.
+    if (record.TimerFlag)
+        AddTimerJob(hJob);
+    else
+        DispatchJob(hJob);
 }
 
 void CMainFrame::DispatchJob(HGLOBAL hJob) {

@@ -49,12 +49,15 @@ CMainFrame::LateWindows CMainFrame::LateWindows::Read() {
 std::time_t CMainFrame::LateMinuteOf(HGLOBAL hJob, std::time_t previous, std::time_t now,
                                      const LateWindows& windows) {
     const std::optional<JOBRECORD> record = RecordOf(hJob);
-    if (!record)
-        return 0;
-    const int window = record->JobType == JOB_MESSAGE ? windows.message : windows.program;
-    const int rule = korva2::JobExtension::Read(*record).lateRule;
+    return record ? LateMinuteOf(hJob, *record, previous, now, windows) : 0;
+}
+
+std::time_t CMainFrame::LateMinuteOf(HGLOBAL hJob, const JOBRECORD& record, std::time_t previous,
+                                     std::time_t now, const LateWindows& windows) {
+    const int window = record.JobType == JOB_MESSAGE ? windows.message : windows.program;
+    const int rule = korva2::JobExtension::Read(record).lateRule;
     const std::optional<std::time_t> late =
-        scheduler::LateStartMinute(previous, now, *record, window, rule);
+        scheduler::LateStartMinute(previous, now, record, window, rule);
     if (!late)
         return 0;
     // A minute that fired already, before the clock went back, does not fire again.
@@ -118,6 +121,21 @@ bool CMainFrame::StartDueJob(HGLOBAL hJob, std::time_t lateMinute) {
     return true;
 }
 
+std::vector<bool> CMainFrame::FindLateJobs(const std::vector<HGLOBAL>& jobs, std::time_t previous,
+                                           std::time_t now, const LateWindows& windows) {
+    const int count = int(jobs.size());
+    std::vector<void*> records(count);
+    std::vector<DWORD> sizes(count);
+    GlobalLockBlocks(jobs.data(), count, records.data(), sizes.data());
+    std::vector<bool> late(count, false);
+    for (int i = 0; i < count; ++i)
+        late[i] = records[i] && sizes[i] >= JOBRECORD_SIZE &&
+                  LateMinuteOf(jobs[i], *static_cast<const JOBRECORD*>(records[i]), previous, now,
+                               windows) != 0;
+    GlobalUnlockBlocks(jobs.data(), count, records.data());
+    return late;
+}
+
 void CMainFrame::StartJobsMissedSinceLastRun(const std::vector<HGLOBAL>& waiting) {
     const std::time_t now = Now();
     // The first run of all has no minute to miss.
@@ -132,13 +150,21 @@ void CMainFrame::StartJobsMissedSinceLastRun(const std::vector<HGLOBAL>& waiting
                 stillWaiting[m_pTimeGlobal->GetAt(i)] = true;
         };
         seeWaiting();
-        for (const HGLOBAL hJob : waiting) {
+        // Until the first start nothing can change a waiting record, so they are all read in
+        // one go first; from then on each is read anew at its turn.
+        const std::vector<bool> lateBefore = FindLateJobs(waiting, *lastRun, now, windows);
+        bool startedAny = false;
+        for (size_t i = 0; i < waiting.size(); ++i) {
+            const HGLOBAL hJob = waiting[i];
+            if (!startedAny && !lateBefore[i])
+                continue;
             if (!stillWaiting[hJob] || IsShowingCopyOf(hJob))
                 continue;
             const std::time_t late = LateMinuteOf(hJob, *lastRun, now, windows);
             if (!late)
                 continue;
             m_heldMinute[hJob] = long(late / 60);
+            startedAny = true;
             StartDueJob(hJob, late);
             MSG msg;
             ::PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -365,6 +366,28 @@ int16_t ReadJobFile(const char* fileName, const std::function<void(const JOBRECO
 
 namespace detail {
 
+namespace {
+
+// Fresh pages made present in one call: written one by one, a large file's records would cost
+// a fault each page, most of the file's reading. A kernel without the call faults as before.
+void MakePresent(void* data, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr size_t kWorthIt = 256 * 1024;
+    if (bytes < kWorthIt)
+        return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(data) + page - 1) & ~(page - 1);
+    const uintptr_t to = (uintptr_t(data) + bytes) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace
+
 int16_t ReadRecordsLocked(const char* fileName, std::vector<JOBRECORD>& records) {
     records.clear();
     const JobFile file(fileName);
@@ -372,8 +395,10 @@ int16_t ReadRecordsLocked(const char* fileName, std::vector<JOBRECORD>& records)
     return WalkRecords(
         file,
         [&records](int16_t count) {
-            if (records.empty())
+            if (records.empty()) {
                 records.reserve(size_t(count));
+                MakePresent(records.data(), records.capacity() * sizeof(JOBRECORD));
+            }
             return &records.emplace_back();
         },
         [](const JOBRECORD&) {});

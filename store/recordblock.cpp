@@ -27,18 +27,7 @@ HGLOBAL DuplicateRecord(HGLOBAL from) {
 }
 
 HGLOBAL NewRecordBlock(const JOBRECORD& record) {
-    const HGLOBAL block = GlobalAlloc(JOBRECORD_GMEM, JOBRECORD_SIZE);
-    if (!block)
-        return 0;
-    {
-        const RecordLock target(block);
-        if (target) {
-            std::memcpy(&*target, &record, JOBRECORD_SIZE);
-            return block;
-        }
-    }
-    GlobalFree(block);
-    return 0;
+    return GlobalAllocFilled(JOBRECORD_GMEM, JOBRECORD_SIZE, &record);
 }
 
 } // namespace korva2

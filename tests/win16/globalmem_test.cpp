@@ -81,6 +81,36 @@ TEST(GlobalMemory, NewBlocksAreZeroFilledOfTheAskedSize) {
     }
 }
 
+// A block made from contents holds exactly them, in new space and in space freed before, and
+// without contents it is zero-filled like any new block.
+TEST(GlobalMemory, FilledBlocksHoldTheirContentsAndNothingOlder) {
+    std::vector<uint8_t> contents(917);
+    for (size_t i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<uint8_t>(i * 13 + 5);
+    for (UINT flags : {UINT(kShared), UINT(GHND)}) {
+        const HGLOBAL old = GlobalAlloc(flags, 917);
+        Fill(old, 917);
+        ASSERT_EQ(GlobalFree(old), 0);
+        for (const bool fresh : {false, true}) {
+            const HGLOBAL mem = GlobalAllocFilled(flags, 917, contents.data());
+            ASSERT_NE(mem, 0) << flags;
+            EXPECT_EQ(GlobalSize(mem), 917u);
+            const auto* p = static_cast<const uint8_t*>(GlobalLock(mem));
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(std::equal(p, p + 917, contents.begin())) << flags << " fresh " << fresh;
+            GlobalUnlock(mem);
+            if (fresh)
+                EXPECT_EQ(GlobalFree(mem), 0);
+        }
+        const HGLOBAL zeroed = GlobalAllocFilled(flags, 917, nullptr);
+        const auto* z = static_cast<const uint8_t*>(GlobalLock(zeroed));
+        ASSERT_NE(z, nullptr);
+        EXPECT_TRUE(std::all_of(z, z + 917, [](uint8_t b) { return b == 0; })) << flags;
+        GlobalUnlock(zeroed);
+        EXPECT_EQ(GlobalFree(zeroed), 0);
+    }
+}
+
 TEST(GlobalMemory, LocksNestAndKeepTheirAddress) {
     const HGLOBAL mem = GlobalAlloc(kShared, 16);
     void* first = GlobalLock(mem);
@@ -318,6 +348,15 @@ TEST(GlobalMemoryProcesses, AnotherProcessWritesAShareableBlock) {
     std::string out;
     ASSERT_EQ(gmem::Run({kPeer, "read", Hex(mem)}, &out), 0);
     EXPECT_EQ(out, "917 from B\n");
+    EXPECT_EQ(GlobalFree(mem), 0);
+}
+
+TEST(GlobalMemoryProcesses, AnotherProcessReadsAFilledBlock) {
+    const char text[] = "made whole";
+    const HGLOBAL mem = GlobalAllocFilled(kShared, sizeof text, text);
+    std::string out;
+    ASSERT_EQ(gmem::Run({kPeer, "read", Hex(mem)}, &out), 0);
+    EXPECT_EQ(out, std::to_string(sizeof text) + " made whole\n");
     EXPECT_EQ(GlobalFree(mem), 0);
 }
 

@@ -114,7 +114,7 @@ class GlobalHeap {
         return *heap;
     }
 
-    HGLOBAL Alloc(DWORD bytes);
+    HGLOBAL Alloc(DWORD bytes, const void* contents = nullptr);
     HGLOBAL ReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
     void* Lock(HGLOBAL mem);
     BOOL Unlock(HGLOBAL mem);
@@ -149,7 +149,7 @@ class GlobalHeap {
     Chunk* ChunkAt(uint64_t offset) const { return reinterpret_cast<Chunk*>(m_base + offset); }
     uint8_t* BytesOf(uint64_t offset) const { return m_base + offset + sizeof(Chunk); }
     const Entry* Live(HGLOBAL mem) const;
-    uint64_t Carve(DWORD bytes);
+    uint64_t Carve(DWORD bytes, const void* contents);
     bool WriteZeros(uint64_t from, uint64_t to);
     void Release(uint64_t offset);
     void Retire(uint64_t offset);
@@ -227,8 +227,9 @@ const Entry* GlobalHeap::Live(HGLOBAL mem) const {
     return &entry;
 }
 
-// A zero-filled chunk for a block of that many bytes, from the free list or the file's end.
-uint64_t GlobalHeap::Carve(DWORD bytes) {
+// A chunk for a block of that many bytes, from the free list or the file's end, holding the
+// contents given or zeros.
+uint64_t GlobalHeap::Carve(DWORD bytes, const void* contents) {
     Header* head = Head();
     const uint64_t capacity = Capacity(bytes);
     const int cls = ClassOf(capacity);
@@ -253,7 +254,10 @@ uint64_t GlobalHeap::Carve(DWORD bytes) {
     Chunk* chunk = ChunkAt(offset);
     chunk->pins = 0;
     chunk->state = kInUse;
-    std::memset(BytesOf(offset), 0, bytes);
+    if (contents)
+        std::memcpy(BytesOf(offset), contents, bytes);
+    else
+        std::memset(BytesOf(offset), 0, bytes);
     return offset;
 }
 
@@ -296,7 +300,7 @@ void GlobalHeap::Unpin(uint64_t offset) {
         Release(offset);
 }
 
-HGLOBAL GlobalHeap::Alloc(DWORD bytes) {
+HGLOBAL GlobalHeap::Alloc(DWORD bytes, const void* contents) {
     Held held(Head());
     for (int attempt = 0; attempt < kFirstPrivateHandle - 1; ++attempt) {
         if (++m_cursor >= kFirstPrivateHandle)
@@ -308,7 +312,7 @@ HGLOBAL GlobalHeap::Alloc(DWORD bytes) {
         // Freed here while still locked here: its last unlock lets the old storage go.
         if (m_local[mem].lockCount > 0)
             continue;
-        const uint64_t offset = Carve(bytes);
+        const uint64_t offset = Carve(bytes, contents);
         if (offset == 0)
             return 0;
         entry.chunk = offset;
@@ -334,7 +338,7 @@ HGLOBAL GlobalHeap::ReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
         entry.size = bytes;
         return mem;
     }
-    const uint64_t moved = Carve(bytes);
+    const uint64_t moved = Carve(bytes, nullptr);
     if (moved == 0)
         return 0; // the old block is untouched
     std::memcpy(BytesOf(moved), BytesOf(entry.chunk), std::min<DWORD>(entry.size, bytes));
@@ -507,6 +511,20 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     if (!(flags & GMEM_DDESHARE))
         return win16::kernel::PrivateAlloc(bytes);
     return GlobalHeap::Instance().Alloc(bytes);
+}
+
+// ---- GlobalAllocFilled: a new block holding a copy of contents ----
+HGLOBAL GlobalAllocFilled(UINT flags, DWORD bytes, const void* contents) {
+    if (!contents)
+        return GlobalAlloc(flags, bytes);
+    if (flags & GMEM_DDESHARE)
+        return GlobalHeap::Instance().Alloc(bytes, contents);
+    const HGLOBAL mem = win16::kernel::PrivateAlloc(bytes);
+    if (void* bytesOf = mem && bytes ? win16::kernel::PrivateLock(mem) : nullptr) {
+        std::memcpy(bytesOf, contents, bytes);
+        win16::kernel::PrivateUnlock(mem);
+    }
+    return mem;
 }
 
 // ---- GlobalReAlloc: resize a block; it may move ----

@@ -28,6 +28,9 @@ WINAPI_EXPORT DWORD GlobalSize(HGLOBAL mem);
 // GlobalUnlockBlocks unlocks those with an address.
 WINAPI_EXPORT void GlobalLockBlocks(const HGLOBAL* mems, int count, void** addresses, DWORD* sizes);
 WINAPI_EXPORT void GlobalUnlockBlocks(const HGLOBAL* mems, int count, void* const* addresses);
+// Korvan's own: GlobalAlloc of a block that starts as a copy of bytes of contents instead of
+// zeros, in one turn of the shared heap; NULL contents gives GlobalAlloc's zeros.
+WINAPI_EXPORT HGLOBAL GlobalAllocFilled(UINT flags, DWORD bytes, const void* contents);
 
 // ---- Private profiles --------------------------------------------------------------------
 WINAPI_EXPORT int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
