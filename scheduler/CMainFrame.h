@@ -189,6 +189,7 @@ class CMainFrame : public CFrameWnd {
     void StartUnlessShown(const JOBRECORD& record);
     // The same for a job with start times whose block was made as the file was read.
     void WaitUnlessShown(HGLOBAL made);
+    void TieShownToWaiting(HGLOBAL shown, int before);
     // The adopted board's record that shows the job of record, each taken once (0: none).
     HGLOBAL TakeAdoptedBoardOf(const JOBRECORD& record);
     struct AdoptedJob {

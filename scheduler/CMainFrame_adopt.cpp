@@ -88,9 +88,7 @@ void CMainFrame::StartUnlessShown(const JOBRECORD& record) {
         return;
     const int before = m_pTimeGlobal->GetSize();
     StartJobFromRecord(record);
-    // The board shows a copy of the job that now waits: no second board while it shows.
-    if (m_pTimeGlobal->GetSize() > before && m_pMsgGlobal->Find(shown) >= 0)
-        m_waitingOfShown[shown] = m_pTimeGlobal->GetAt(before);
+    TieShownToWaiting(shown, before);
 }
 
 void CMainFrame::WaitUnlessShown(HGLOBAL made) {
@@ -101,6 +99,12 @@ void CMainFrame::WaitUnlessShown(HGLOBAL made) {
             shown = TakeAdoptedBoardOf(*record);
     const int before = m_pTimeGlobal->GetSize();
     AddTimerJob(made);
+    TieShownToWaiting(shown, before);
+}
+
+// The board shows a copy of the job that now waits from index before: no second board while
+// it shows.
+void CMainFrame::TieShownToWaiting(HGLOBAL shown, int before) {
     if (shown && m_pTimeGlobal->GetSize() > before && m_pMsgGlobal->Find(shown) >= 0)
         m_waitingOfShown[shown] = m_pTimeGlobal->GetAt(before);
 }
